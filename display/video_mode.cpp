@@ -1,0 +1,89 @@
+#include "display/video_mode.h"
+
+#include <cstring>
+
+#include "assets/palettes/palettes.h"
+#include "display/rgb_buffer.h"
+#include "platform/bios.h"
+#include "platform/program_data.h"
+#include "platform/vga.h"
+
+namespace display {
+
+PROGRAM_STATE uint16_t PageIndex;
+PROGRAM_STATE volatile uint16_t DisplayStart;
+PROGRAM_STATE uint32_t PresentedFrames;
+
+namespace {
+
+constexpr uint8_t VideoMode13h = 0x13;
+constexpr uint8_t RetraceBit = 0x08;
+constexpr int LogoPaletteFirstColour = 192;
+
+// Sequencer and CRTC writes: index in the low byte, value in the high.
+constexpr uint16_t Register(uint8_t index, uint8_t value) { return static_cast<uint16_t>(value << 8 | index); }
+constexpr uint8_t MapMask = 0x02, MemoryMode = 0x04;
+constexpr uint8_t MaximumScanLine = 0x09, UnderlineLocation = 0x14, ModeControl = 0x17;
+
+constexpr uint8_t EvenColumnPlanes = 0x03;
+constexpr uint8_t OddColumnPlanes = 0x0C;
+
+// One pass over every other picture column, starting at `firstColumn`:
+// four neighbouring bytes of a scanline come from four such pixels and go
+// out as one 32-bit write, landing in the two planes of the map mask.
+void PresentColumns(uint16_t pageBase, int firstColumn) {
+    for (int y = 0; y < PictureHeight; ++y) {
+        const uint8_t* row = &RgbBuffer[y * RgbRowBytes];
+        const auto lineBase = static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes);
+        for (int group = 0; group < ScanlineBytes; group += 4) {
+            uint32_t red = 0, green = 0, blue = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* pixel = &row[(2 * (group + k) + firstColumn) * 3];
+                red |= uint32_t{pixel[0]} << (8 * k);
+                green |= uint32_t{static_cast<uint8_t>(pixel[1] | GreenRampBase)} << (8 * k);
+                blue |= uint32_t{static_cast<uint8_t>(pixel[2] | BlueRampBase)} << (8 * k);
+            }
+            platform::VgaWrite32(static_cast<uint16_t>(lineBase + group), red);
+            platform::VgaWrite32(static_cast<uint16_t>(lineBase + ScanlineBytes + group), green);
+            platform::VgaWrite32(static_cast<uint16_t>(lineBase + 2 * ScanlineBytes + group), blue);
+        }
+    }
+}
+
+}  // namespace
+
+void WaitForRetrace() {
+    while (!(platform::VgaInputStatus1() & RetraceBit)) {
+    }
+}
+
+void SetVideoMode() {
+    platform::BiosSetVideoMode(VideoMode13h);
+    platform::VgaDacWriteIndex(0);
+    for (int i = 0; i < 768; ++i) platform::VgaDacWrite(0);
+    platform::VgaSequencerWrite(Register(MemoryMode, 0x06));        // chain-4 off, odd/even off
+    platform::VgaCrtcWrite(Register(UnderlineLocation, 0x00));      // doubleword addressing off
+    platform::VgaCrtcWrite(Register(ModeControl, 0xE3));            // byte addressing
+    platform::VgaCrtcWrite(Register(MaximumScanLine, 0x00));        // 400 lines, each shown once
+    platform::VgaSequencerWrite(Register(MapMask, 0x0F));
+    for (uint32_t offset = 0; offset < 0x10000; offset += 4) {
+        platform::VgaWrite32(static_cast<uint16_t>(offset), 0);
+    }
+    std::memset(RgbBuffer, 0, sizeof RgbBuffer);
+    WaitForRetrace();
+    platform::VgaDacWriteIndex(LogoPaletteFirstColour);
+    for (uint8_t component : assets::LogoPalette) platform::VgaDacWrite(component);
+}
+
+void PresentFrame() {
+    const uint16_t pageBase = PageIndex == 0 ? Page0Base : Page1Base;
+    platform::VgaSequencerWrite(Register(MapMask, EvenColumnPlanes));
+    PresentColumns(pageBase, 0);
+    platform::VgaSequencerWrite(Register(MapMask, OddColumnPlanes));
+    PresentColumns(pageBase, 1);
+    DisplayStart = pageBase;
+    PageIndex = static_cast<uint16_t>(1 - PageIndex);
+    ++PresentedFrames;
+}
+
+}  // namespace display

@@ -1,0 +1,13 @@
+// Distance factor of each row of the perspective floor, top row first.
+#pragma once
+#include <cstdint>
+
+#include "display/rgb_buffer.h"
+
+namespace effects {
+
+extern int32_t FloorRowTable[display::PictureHeight];
+
+void BuildFloorRowTable();
+
+}  // namespace effects

@@ -1,0 +1,37 @@
+// Rotation, translation and perspective projection of a mesh's vertices
+// into the frame's projected-vertex arrays.
+#pragma once
+#include <cstdint>
+
+#include "engine3d/object_table.h"
+
+namespace engine3d {
+
+// 1.15 fixed point (32,768 stands for 1.0), row by row.
+extern int32_t RotationMatrix[3][3];
+
+// The transform state of the object being set up: its three effective
+// angles and its translation (positions in 1/128 mesh unit).
+extern uint16_t EffectiveAngles[3];
+extern Vector32 Translation;
+
+// Screen point of the view axis.
+constexpr int ScreenCentreX = 80;
+constexpr int ScreenCentreY = 66;
+
+// The environment coordinate of a vertex whose normal is zero.
+constexpr uint32_t EnvCoordOrigin = 0x30003000;
+
+void BuildRotationMatrix(uint16_t first, uint16_t second, uint16_t third);
+
+// For the glow points: the BaseEntry's angles and position alone; the
+// CurrentPivotOffset is left as it is.
+void SetupBaseTransform();
+
+// Transforms and projects every vertex of the mesh into frame vertex numbers
+// VertexBase + 0 onward, with the current matrix, Translation and
+// CurrentPivotOffset. Vertices that would land at MaxFrameVertices or beyond
+// are dropped. VertexBase is not changed.
+void TransformObjectVertices(const uint16_t* mesh);
+
+}  // namespace engine3d

@@ -1,0 +1,31 @@
+// trichrome: plays the show on the emulated PC, in a window or headless.
+#include <cstdio>
+#include <string>
+
+#include "host/options.h"
+#include "host/session.h"
+#include "host/window.h"
+#include "pc/machine.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = host::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "trichrome: %s\n%s", error.c_str(), host::UsageLine());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s\n%s", host::UsageLine(), host::HelpText());
+        return 0;
+    }
+    pc::MachineConfig config;
+    config.realTime = !options->headless;
+    pc::Machine machine(config);
+    host::Session session(*options, machine);
+    if (!session.Open(error)) {
+        std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->headless) return session.Run();
+    return host::RunWindow(session, machine, error);
+}

@@ -1,0 +1,17 @@
+// Indexed 8-bit PNG files of the machine's screen.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// palette: 256 colours of 6-bit red, green, blue, scaled to 8 bits in the file.
+bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                     const std::array<uint8_t, 768>& palette);
+
+// A 6-bit DAC component as an 8-bit one.
+constexpr uint8_t ScaleDacComponent(uint8_t v) { return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63); }
+
+}  // namespace host

@@ -1,0 +1,118 @@
+#include "host/session.h"
+
+#include <cinttypes>
+#include <filesystem>
+
+#include "display/frame_timer.h"
+#include "display/palette_fader.h"
+#include "display/video_mode.h"
+#include "host/key_mapping.h"
+#include "host/png_writer.h"
+#include "music/player_state.h"
+#include "show/program_main.h"
+#include "show/show_script.h"
+
+namespace host {
+
+ProgramView ReadProgramView() {
+    return ProgramView{display::FrameCounter, music::RowCounter, display::Brightness, show::CurrentEvent,
+                       display::PresentedFrames};
+}
+
+Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}
+
+Session::~Session() {
+    for (FILE* f : {trace_, console_, ioTrace_}) {
+        if (f) std::fclose(f);
+    }
+}
+
+bool Session::Open(std::string& error) {
+    auto open = [&](const std::string& path, FILE*& file) {
+        if (path.empty()) return true;
+        file = std::fopen(path.c_str(), "w");
+        if (!file) error = "cannot write " + path;
+        return file != nullptr;
+    };
+    if (!open(options_.traceFile, trace_) || !open(options_.consoleFile, console_) ||
+        !open(options_.ioTraceFile, ioTrace_)) {
+        return false;
+    }
+    if (!options_.captureFrames.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.captureDir, ec);
+        if (ec) {
+            error = "cannot create " + options_.captureDir;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Session::WriteTraceLine(const ProgramView& view) {
+    std::fprintf(trace_, "{\"frame\":%u,\"row\":%u,\"brightness\":%d,\"event\":%d,\"presented\":%" PRIu32 "}\n",
+                 view.frame, view.row, view.brightness, view.event, view.presented);
+}
+
+void Session::FlushCapture() {
+    if (!pending_) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
+    const auto path = std::filesystem::path(options_.captureDir) / name;
+    if (pending_->textMode) {
+        std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
+    } else if (!WriteIndexedPng(path.string(), pending_->width, pending_->height, pending_->pixels,
+                                pending_->dac)) {
+        std::fprintf(stderr, "trichrome: cannot write %s\n", path.c_str());
+    }
+    pending_.reset();
+}
+
+// A display frame is the retrace at which FrameCounter reads its number; a
+// number that several retraces share (before the frame timer runs) is
+// captured at the last of them.
+void Session::OnRetrace(pc::Vga& vga, pc::Time) {
+    const ProgramView view = ReadProgramView();
+    const bool newFrame = !haveLastFrame_ || view.frame != lastFrame_;
+    if (newFrame) {
+        FlushCapture();
+        if (trace_ && haveLastFrame_) WriteTraceLine(view);
+        haveLastFrame_ = true;
+        lastFrame_ = view.frame;
+        if (options_.keyAt && *options_.keyAt == view.frame && !keyPressed_) {
+            machine_.PressKey(KeyForCharacter(' '));
+            keyPressed_ = true;
+        }
+    }
+    if (options_.captureFrames.count(view.frame)) {
+        if (!pending_) pending_ = std::make_unique<pc::DisplayFrame>();
+        vga.ScanOut(*pending_);
+        pendingNumber_ = view.frame;
+    }
+    if (frameSink_) {
+        vga.ScanOut(scratch_);
+        frameSink_(scratch_);
+    }
+}
+
+int Session::Run() {
+    machine_.SetRetraceObserver([this](pc::Vga& vga, pc::Time when) { OnRetrace(vga, when); });
+    if (console_) {
+        machine_.SetConsoleObserver([this](uint8_t c) { std::fputc(c, console_); });
+    }
+    if (ioTrace_) {
+        machine_.SetPortObserver([this](const pc::PortAccess& a) {
+            std::fprintf(ioTrace_, "%" PRIu64 " %s %04X %02X\n", a.time / pc::Nanosecond, a.write ? "out" : "in",
+                         a.port, a.value);
+        });
+    }
+    for (char c : options_.keys) machine_.PressKey(KeyForCharacter(c));
+    const int code = machine_.Run(show::ProgramMain);
+    FlushCapture();
+    if (machine_.aborted()) {
+        std::fprintf(stderr, "trichrome: %s\n", machine_.abortMessage().c_str());
+    }
+    return code;
+}
+
+}  // namespace host

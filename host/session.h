@@ -1,0 +1,54 @@
+// One run of the show on a machine: start-up keys, captures, the trace, the
+// console and port logs, and the key press at a given display frame.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host/options.h"
+#include "pc/machine.h"
+
+namespace host {
+
+// Program values that the host shows or records at each display frame.
+struct ProgramView {
+    uint16_t frame;
+    uint16_t row;
+    int16_t brightness;
+    int16_t event;
+    uint32_t presented;
+};
+ProgramView ReadProgramView();
+
+class Session {
+public:
+    Session(const Options& options, pc::Machine& machine);
+    ~Session();
+    bool Open(std::string& error);  // output files
+    int Run();                      // the program's return code, or 2 on an abort
+
+    // Called by the window for each retrace, on the CPU thread.
+    void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
+
+private:
+    void OnRetrace(pc::Vga& vga, pc::Time when);
+    void FlushCapture();
+    void WriteTraceLine(const ProgramView& view);
+
+    const Options& options_;
+    pc::Machine& machine_;
+    std::function<void(const pc::DisplayFrame&)> frameSink_;
+
+    FILE* trace_ = nullptr;
+    FILE* console_ = nullptr;
+    FILE* ioTrace_ = nullptr;
+
+    bool haveLastFrame_ = false;
+    uint16_t lastFrame_ = 0;
+    bool keyPressed_ = false;
+    std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
+    uint16_t pendingNumber_ = 0;
+    pc::DisplayFrame scratch_;
+};
+
+}  // namespace host

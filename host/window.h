@@ -1,0 +1,17 @@
+// The show in an SDL window at 4:3: the machine runs in real time on its own
+// thread; this thread shows its screen and hands it the keys.
+#pragma once
+#include <string>
+
+#include "host/session.h"
+#include "pc/machine.h"
+
+namespace host {
+
+// Returns the program's exit status. Without a display it says so and
+// returns 3 so that the caller can fall back to a headless run.
+int RunWindow(Session& session, pc::Machine& machine, std::string& error);
+
+constexpr int NoDisplayStatus = 3;
+
+}  // namespace host

@@ -1,0 +1,316 @@
+#include "pc/machine.h"
+
+#include <cassert>
+
+#include "pc/program_state.h"
+
+namespace pc {
+
+namespace {
+
+Machine* current = nullptr;
+
+constexpr uint32_t BiosTickCount = 0x46C;
+constexpr uint16_t ProgramCodeSegment = DosArena::ProgramSegment + 0x10;
+constexpr uint16_t BiosSegment = 0xF000;
+constexpr uint8_t TimerVector = 0x08;
+constexpr uint8_t KeyboardVector = 0x09;
+constexpr int KeyboardIrq = 1;
+
+// Keys for the BIOS's own handlers in the handler registry.
+char biosTick, biosKeyboard, biosEndOfInterrupt, biosSlaveEndOfInterrupt, biosIret;
+
+}  // namespace
+
+Machine::Machine(MachineConfig config)
+    : config_(std::move(config)),
+      pit_(events_, [this] { return now_; }, [this] { pic_.Raise(0); }),
+      vga_(events_, memory_, [this] { return now_; }),
+      keyboard_(memory_),
+      console_(memory_, vga_) {
+    pic_.Attach(ports_);
+    pit_.Attach(ports_);
+    vga_.Attach(ports_);
+    InstallBios();
+}
+
+Machine::~Machine() {
+    if (current == this) current = nullptr;
+}
+
+Machine& Machine::Current() {
+    assert(current && "a platform call outside Machine::Run");
+    return *current;
+}
+
+void Machine::InstallBios() {
+    RegisterHandler([this] {
+        memory_.Write32(BiosTickCount, memory_.Read32(BiosTickCount) + 1);
+        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+    }, &biosTick);
+    RegisterHandler([this] {
+        if (keyboard_.ServiceInterrupt()) pic_.Raise(KeyboardIrq);
+        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+    }, &biosKeyboard);
+    RegisterHandler([this] { PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi); }, &biosEndOfInterrupt);
+    RegisterHandler([this] {
+        PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+    }, &biosSlaveEndOfInterrupt);
+    RegisterHandler([] {}, &biosIret);
+}
+
+void Machine::Reset() {
+    now_ = 0;
+    interruptFlag_ = true;
+    handlerDepth_ = 0;
+    aborted_ = false;
+    abortMessage_.clear();
+    stopRequested_ = false;
+    events_.CancelAll();
+    memory_.Clear();
+    pic_.Reset();
+    pit_.Reset(now_);
+    vga_.Reset(now_);
+    keyboard_.Reset();
+    arena_.Reset();
+    console_.Home();
+    for (int v = 0; v < 256; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosIret));
+    for (int v = 0x0A; v <= 0x0F; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosEndOfInterrupt));
+    for (int v = 0x70; v <= 0x77; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosSlaveEndOfInterrupt));
+    WriteVector(TimerVector, AddressOf(&biosTick));
+    WriteVector(KeyboardVector, AddressOf(&biosKeyboard));
+    LoadProgramImage();
+    RestoreProgramLoadState();
+    if (config_.realTime) pacer_.Start(now_);
+}
+
+// The module lies at a paragraph boundary in the program's block, followed by
+// a tail that reads as silence to a mixer running past a sample's end.
+void Machine::LoadProgramImage() {
+    const uint32_t base = PhysicalMemory::Linear(ModuleSegment, 0);
+    const auto& image = config_.moduleImage;
+    memory_.Load(base, image.data(), image.size());
+    const uint32_t tail = base + static_cast<uint32_t>(image.size());
+    memory_.Fill(tail, 0x80, ModuleTailBytes);
+    memory_.Write8(tail, 0x83);
+}
+
+int Machine::Run(const std::function<void()>& entry) {
+    assert(!running_);
+    Reset();
+    current = this;
+    running_ = true;
+    if (setjmp(exitPoint_) == 0) {
+        entry();
+        returnCode_ = 0;  // a program that returns ends as with return code 0
+    }
+    running_ = false;
+    current = nullptr;
+    return returnCode_;
+}
+
+void Machine::Terminate(int returnCode) {
+    returnCode_ = returnCode;
+    std::longjmp(exitPoint_, 1);
+}
+
+void Machine::Abort(int status, const char* message) {
+    aborted_ = true;
+    abortMessage_ = message;
+    returnCode_ = status;
+    std::longjmp(exitPoint_, 1);
+}
+
+// --- the bus
+
+void Machine::Access(Time cost) {
+    now_ += cost;
+    if (config_.realTime && now_ >= pacer_.nextCheck()) now_ = pacer_.Pace(now_);
+    if (hostKeysWaiting_.load(std::memory_order_relaxed)) DeliverHostKeys();
+    if (stopRequested_.load(std::memory_order_relaxed)) Abort(0, "stopped by the host");
+    events_.FireDue(now_);
+}
+
+uint8_t Machine::PortIn(uint16_t port) {
+    Access(config_.profile.portAccess);
+    const uint8_t value = ports_.In(port);
+    if (portObserver_) portObserver_(PortAccess{now_, port, value, false});
+    TakeInterrupts();
+    return value;
+}
+
+void Machine::PortOut(uint16_t port, uint8_t value) {
+    Access(config_.profile.portAccess);
+    if (portObserver_) portObserver_(PortAccess{now_, port, value, true});
+    ports_.Out(port, value);
+    TakeInterrupts();
+}
+
+void Machine::VideoWrite8(uint16_t offset, uint8_t value) {
+    Access(config_.profile.videoWrite8);
+    vga_.WriteMemory8(offset, value);
+    TakeInterrupts();
+}
+
+void Machine::VideoWrite32(uint16_t offset, uint32_t value) {
+    Access(config_.profile.videoWrite32);
+    for (int i = 0; i < 4; ++i) {
+        vga_.WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+    }
+    TakeInterrupts();
+}
+
+uint8_t Machine::VideoRead8(uint16_t offset) {
+    Access(config_.profile.videoRead8);
+    const uint8_t value = vga_.ReadMemory8(offset);
+    TakeInterrupts();
+    return value;
+}
+
+void Machine::SetInterruptFlag(bool enabled) {
+    Access(config_.profile.interruptFlag);
+    interruptFlag_ = enabled;
+    TakeInterrupts();
+}
+
+void Machine::Idle(Time limit) {
+    const Time until = std::min(events_.NextDue(), now_ + limit);
+    Access(until > now_ ? until - now_ : 0);
+    TakeInterrupts();
+}
+
+void Machine::TakeInterrupts() {
+    while (interruptFlag_ && pic_.AnyRequest()) {
+        const int vector = pic_.Acknowledge();
+        if (vector < 0) return;
+        // Entered with interrupts disabled; the iret restores the flag.
+        interruptFlag_ = false;
+        ++handlerDepth_;
+        CallHandler(ReadVector(static_cast<uint8_t>(vector)));
+        --handlerDepth_;
+        interruptFlag_ = true;
+    }
+}
+
+// --- interrupts
+
+FarAddress Machine::RegisterHandler(std::function<void()> handler, void* key) {
+    const FarAddress known = AddressOf(key);
+    if (known) return known;
+    const bool bios = key == &biosTick || key == &biosKeyboard || key == &biosEndOfInterrupt ||
+                      key == &biosSlaveEndOfInterrupt || key == &biosIret;
+    FarAddress address;
+    if (bios) {
+        address = FarAddress{BiosSegment} << 16 | (0xE000u + 16u * static_cast<uint32_t>(handlers_.size()));
+    } else {
+        address = FarAddress{ProgramCodeSegment} << 16 | (0x0100u + 16u * nextProgramHandlerOffset_++);
+    }
+    handlers_.push_back(Handler{address, key, std::move(handler)});
+    return address;
+}
+
+FarAddress Machine::AddressOf(void* key) const {
+    for (const auto& h : handlers_) {
+        if (h.key == key) return h.address;
+    }
+    return 0;
+}
+
+void Machine::CallHandler(FarAddress address) {
+    for (const auto& h : handlers_) {
+        if (h.address == address) {
+            h.call();
+            return;
+        }
+    }
+    // No code there: as an iret.
+}
+
+FarAddress Machine::ReadVector(uint8_t vector) const {
+    const uint16_t offset = memory_.Read16(4u * vector);
+    const uint16_t segment = memory_.Read16(4u * vector + 2);
+    return FarAddress{segment} << 16 | offset;
+}
+
+void Machine::WriteVector(uint8_t vector, FarAddress address) {
+    memory_.Write16(4u * vector, static_cast<uint16_t>(address));
+    memory_.Write16(4u * vector + 2, static_cast<uint16_t>(address >> 16));
+}
+
+// --- services
+
+void Machine::BiosSetVideoMode(uint8_t mode) {
+    Access(config_.profile.serviceCall);
+    vga_.SetMode(mode);
+    if (vga_.textMode()) console_.Home();
+    TakeInterrupts();
+}
+
+bool Machine::BiosKeyAvailable() {
+    Access(config_.profile.serviceCall);
+    const bool waiting = keyboard_.KeyWaiting();
+    TakeInterrupts();
+    return waiting;
+}
+
+void Machine::DosPrint(uint8_t c) {
+    Access(config_.profile.serviceCall);
+    console_.Put(c);
+    if (consoleObserver_) consoleObserver_(c);
+    TakeInterrupts();
+}
+
+uint8_t Machine::DosReadKey() {
+    Access(config_.profile.serviceCall);
+    // DOS waits with interrupts enabled, so that the keyboard's IRQ comes in.
+    const bool flag = interruptFlag_;
+    interruptFlag_ = true;
+    TakeInterrupts();
+    uint16_t key = 0;
+    while (!keyboard_.TakeKey(key)) {
+        const bool coming = keyboard_.HasPendingKey() || hostKeysWaiting_.load();
+        if (!coming && !config_.realTime && !(keyWaitPolicy_ && keyWaitPolicy_())) {
+            Abort(2, "the program waits for a key that no option will type");
+        }
+        Idle(Millisecond);
+    }
+    interruptFlag_ = flag;
+    return static_cast<uint8_t>(key);
+}
+
+uint16_t Machine::DosAllocate(uint16_t paragraphs) {
+    Access(config_.profile.serviceCall);
+    const uint16_t segment = arena_.Allocate(paragraphs);
+    TakeInterrupts();
+    return segment;
+}
+
+bool Machine::DosResize(uint16_t paragraphs) {
+    Access(config_.profile.serviceCall);
+    const bool done = arena_.Resize(DosArena::ProgramSegment, paragraphs);
+    TakeInterrupts();
+    return done;
+}
+
+// --- the host's side
+
+void Machine::PressKey(const KeyPress& key) {
+    std::lock_guard<std::mutex> lock(hostKeysMutex_);
+    hostKeys_.push_back(key);
+    hostKeysWaiting_ = true;
+}
+
+void Machine::DeliverHostKeys() {
+    std::vector<KeyPress> keys;
+    {
+        std::lock_guard<std::mutex> lock(hostKeysMutex_);
+        keys.swap(hostKeys_);
+        hostKeysWaiting_ = false;
+    }
+    const bool idle = !keyboard_.HasPendingKey();
+    for (const auto& k : keys) keyboard_.Press(k);
+    if (idle && keyboard_.HasPendingKey()) pic_.Raise(KeyboardIrq);
+}
+
+}  // namespace pc

@@ -1,0 +1,167 @@
+// The emulated PC. One host thread runs the program on it; every platform/
+// call is a bus access that advances emulated time, fires due device events
+// and, with the interrupt flag set, takes pending interrupts.
+#pragma once
+#include <atomic>
+#include <csetjmp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pc/bus_profile.h"
+#include "pc/clock.h"
+#include "pc/dos_arena.h"
+#include "pc/event_queue.h"
+#include "pc/keyboard.h"
+#include "pc/physical_memory.h"
+#include "pc/pic.h"
+#include "pc/pit.h"
+#include "pc/port_bus.h"
+#include "pc/real_time_pacer.h"
+#include "pc/text_console.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+using FarAddress = uint32_t;  // segment in the high word
+
+struct PortAccess {
+    Time time;
+    uint16_t port;
+    uint8_t value;
+    bool write;
+};
+
+struct MachineConfig {
+    bool realTime = false;
+    BusProfile profile;
+    std::vector<uint8_t> moduleImage;  // placed in the program's block
+};
+
+class Machine {
+public:
+    static constexpr uint16_t ModuleSegment = 0x0900;
+    static constexpr int ModuleTailBytes = 512;
+
+    explicit Machine(MachineConfig config = {});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The machine that platform/ calls reach: the one running a program.
+    static Machine& Current();
+
+    // Resets the devices, puts the program into its load-time state, runs
+    // `entry` until it ends through DOS and returns its return code.
+    int Run(const std::function<void()>& entry);
+
+    // Host-side ends of a run: the DOS exit (never returns), or the host
+    // giving up on a run (status, message) that could never finish.
+    [[noreturn]] void Terminate(int returnCode);
+    [[noreturn]] void Abort(int status, const char* message);
+    bool aborted() const { return aborted_; }
+    const std::string& abortMessage() const { return abortMessage_; }
+
+    // --- the bus
+    void Access(Time cost);
+    uint8_t PortIn(uint16_t port);
+    void PortOut(uint16_t port, uint8_t value);
+    void VideoWrite8(uint16_t offset, uint8_t value);
+    void VideoWrite32(uint16_t offset, uint32_t value);
+    uint8_t VideoRead8(uint16_t offset);
+    void SetInterruptFlag(bool enabled);
+    bool interruptFlag() const { return interruptFlag_; }
+    // Advances to the next device event (or by `limit`) with nothing to do,
+    // as a CPU waiting in a loop would.
+    void Idle(Time limit);
+
+    // --- interrupts
+    FarAddress RegisterHandler(std::function<void()> handler, void* key);
+    FarAddress AddressOf(void* key) const;
+    void CallHandler(FarAddress address);
+    FarAddress ReadVector(uint8_t vector) const;
+    void WriteVector(uint8_t vector, FarAddress address);
+
+    // --- services
+    void BiosSetVideoMode(uint8_t mode);
+    bool BiosKeyAvailable();
+    void DosPrint(uint8_t c);
+    uint8_t DosReadKey();
+    uint16_t DosAllocate(uint16_t paragraphs);
+    bool DosResize(uint16_t paragraphs);
+
+    // --- the host's side
+    void PressKey(const KeyPress& key);  // any thread
+    void SetRetraceObserver(Vga::RetraceObserver observer) { vga_.SetRetraceObserver(std::move(observer)); }
+    void SetConsoleObserver(std::function<void(uint8_t)> observer) { consoleObserver_ = std::move(observer); }
+    void SetPortObserver(std::function<void(const PortAccess&)> observer) { portObserver_ = std::move(observer); }
+    // Asked when DOS waits for a key and none is buffered or on its way;
+    // returns false when none will ever come (the run is then aborted).
+    void SetKeyWaitPolicy(std::function<bool()> policy) { keyWaitPolicy_ = std::move(policy); }
+    // Called at each bus access in real time only when keys arrive; and by
+    // the CPU thread to let the host stop the run (window closed).
+    void RequestStop() { stopRequested_ = true; }
+
+    Time now() const { return now_; }
+    const BusProfile& profile() const { return config_.profile; }
+    PhysicalMemory& memory() { return memory_; }
+    EventQueue& events() { return events_; }
+    PortBus& ports() { return ports_; }
+    Vga& vga() { return vga_; }
+    Pic& pic() { return pic_; }
+    Pit& pit() { return pit_; }
+    Keyboard& keyboard() { return keyboard_; }
+    DosArena& arena() { return arena_; }
+    int handlerDepth() const { return handlerDepth_; }
+
+private:
+    void Reset();
+    void LoadProgramImage();
+    void InstallBios();
+    void TakeInterrupts();
+    void DeliverHostKeys();
+
+    MachineConfig config_;
+    PhysicalMemory memory_;
+    EventQueue events_;
+    PortBus ports_;
+    Pic pic_;
+    Pit pit_;
+    Vga vga_;
+    Keyboard keyboard_;
+    TextConsole console_;
+    DosArena arena_;
+    RealTimePacer pacer_;
+
+    Time now_ = 0;
+    bool interruptFlag_ = true;
+    int handlerDepth_ = 0;
+
+    struct Handler {
+        FarAddress address;
+        void* key;
+        std::function<void()> call;
+    };
+    std::vector<Handler> handlers_;
+    uint16_t nextProgramHandlerOffset_ = 0;
+
+    std::function<void(uint8_t)> consoleObserver_;
+    std::function<void(const PortAccess&)> portObserver_;
+    std::function<bool()> keyWaitPolicy_;
+
+    std::mutex hostKeysMutex_;
+    std::vector<KeyPress> hostKeys_;
+    std::atomic<bool> hostKeysWaiting_{false};
+    std::atomic<bool> stopRequested_{false};
+
+    std::jmp_buf exitPoint_;
+    int returnCode_ = 0;
+    bool aborted_ = false;
+    std::string abortMessage_;
+    bool running_ = false;
+};
+
+}  // namespace pc

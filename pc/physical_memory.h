@@ -1,0 +1,35 @@
+// 1 MiB of conventional memory, segment:offset addressed with 20-bit wrap.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class PhysicalMemory {
+public:
+    static constexpr uint32_t Size = 1u << 20;
+
+    PhysicalMemory() : bytes_(Size, 0) {}
+
+    static uint32_t Linear(uint16_t segment, uint16_t offset) {
+        return ((uint32_t{segment} << 4) + offset) & (Size - 1);
+    }
+
+    uint8_t Read8(uint32_t linear) const { return bytes_[linear & (Size - 1)]; }
+    void Write8(uint32_t linear, uint8_t value) { bytes_[linear & (Size - 1)] = value; }
+    // Little-endian, each byte wrapping on its own as the real bus would.
+    uint16_t Read16(uint32_t linear) const;
+    uint32_t Read32(uint32_t linear) const;
+    void Write16(uint32_t linear, uint16_t value);
+    void Write32(uint32_t linear, uint32_t value);
+
+    void Load(uint32_t linear, const uint8_t* data, size_t size);
+    void Fill(uint32_t linear, uint8_t value, size_t size);
+    void Clear();
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace pc

@@ -1,0 +1,20 @@
+// The setup menu's answers, read by start-up, the music system and the
+// no-sound row clock.
+#pragma once
+#include <cstdint>
+
+namespace show {
+
+constexpr uint8_t SoundBlaster = 0x40;
+constexpr uint8_t SoundBlasterPro = 0xC2;
+constexpr uint8_t GravisUltrasound = 0x01;
+constexpr uint8_t NoSound = 0xFF;
+
+extern uint8_t DeviceCode;   // NoSound until the menu answers
+extern uint16_t DevicePort;  // 0 when no sound is chosen
+extern uint8_t DeviceIrq;
+
+// Selects 20,000 Hz, the sixth entry of the music system's rate table.
+constexpr uint8_t MixRateIndex = 5;
+
+}  // namespace show

@@ -1,0 +1,141 @@
+// The trichrome program as a user runs it headless: exit status, captures
+// and trace, and that two runs give identical files.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    bool indexed = false;
+};
+
+Png ReadPng(const fs::path& path) {
+    Png png;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return png;
+    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    if (setjmp(png_jmpbuf(p))) {
+        png_destroy_read_struct(&p, &info, nullptr);
+        std::fclose(f);
+        return Png{};
+    }
+    png_init_io(p, f);
+    png_read_info(p, info);
+    png.width = static_cast<int>(png_get_image_width(p, info));
+    png.height = static_cast<int>(png_get_image_height(p, info));
+    png.indexed = png_get_color_type(p, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(p, info) == 8;
+    png.pixels.resize(static_cast<size_t>(png.width) * png.height);
+    for (int y = 0; y < png.height; ++y) png_read_row(p, &png.pixels[static_cast<size_t>(y) * png.width], nullptr);
+    png_destroy_read_struct(&p, &info, nullptr);
+    std::fclose(f);
+    return png;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("trichrome-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = std::string(TRICHROME_EXECUTABLE) + " " + arguments + " 2>" +
+                                    (dir / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, CapturesShowTheInterleavedPictureAndTheTraceCountsEveryFrame) {
+    const auto captures = dir / "a";
+    ASSERT_EQ(Run("--headless --device none --key-at 300 --capture-frames 0-299/50 --capture-dir " +
+                  captures.string() + " --trace " + (dir / "a.jsonl").string()),
+              0);
+    for (int frame = 0; frame < 300; frame += 50) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        const Png png = ReadPng(captures / name);
+        ASSERT_TRUE(png.indexed) << name;
+        ASSERT_EQ(png.width, 320);
+        ASSERT_EQ(png.height, 400);
+        if (frame == 0) {
+            // Before the frame timer's first interrupt nothing is presented
+            // yet: the cleared page 0 is on display.
+            for (uint8_t p : png.pixels) ASSERT_EQ(p, 0) << name;
+            continue;
+        }
+        for (int y = 0; y < 133; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                for (int s = 0; s < 3; ++s) {
+                    const uint8_t* line = &png.pixels[static_cast<size_t>(3 * y + s) * 320];
+                    ASSERT_EQ(line[2 * x] >> 6, s) << name << " row " << y << " column " << x;
+                    ASSERT_EQ(line[2 * x], line[2 * x + 1]) << name;
+                }
+            }
+        }
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(png.pixels[399 * 320 + x], 0) << name;
+    }
+    std::ifstream trace(dir / "a.jsonl");
+    const std::regex line(R"(\{"frame":(\d+),"row":(\d+),"brightness":(-?\d+),"event":(-?\d+),"presented":(\d+)\})");
+    std::string text;
+    long expected = 1, presented = 0;
+    while (std::getline(trace, text)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        EXPECT_EQ(std::stol(m[1]), expected++);
+        EXPECT_GE(std::stol(m[5]), presented);
+        presented = std::stol(m[5]);
+    }
+    EXPECT_GE(expected, 300);
+    EXPECT_GT(presented, 250);
+}
+
+TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
+    for (const char* run : {"a", "b"}) {
+        ASSERT_EQ(Run("--headless --device none --key-at 120 --capture-frames 10,60,110 --capture-dir " +
+                      (dir / run).string() + " --trace " + (dir / run).string() + ".jsonl"),
+                  0);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.jsonl"), ReadFile(dir / "b.jsonl"));
+    for (const char* name : {"frame-000010.png", "frame-000060.png", "frame-000110.png"}) {
+        const std::string a = ReadFile(dir / "a" / name);
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, ReadFile(dir / "b" / name)) << name;
+    }
+}
+
+TEST_F(HeadlessRun, BadCommandLinesFailWithAUsageLine) {
+    for (const char* arguments : {"--no-such-option", "--device spam", "--port 300", "--irq 4", "--key-at"}) {
+        EXPECT_EQ(Run(std::string("--headless ") + arguments), 2) << arguments;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("usage: trichrome"), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(Run("--help"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv{const_cast<char*>("trichrome")};
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, FrameListsTakeNumbersAndSteppedRanges) {
+    std::set<uint32_t> frames;
+    ASSERT_TRUE(ParseFrameList("0-299/50,400,7-9", frames));
+    EXPECT_EQ(frames, (std::set<uint32_t>{0, 50, 100, 150, 200, 250, 400, 7, 8, 9}));
+    for (const char* bad : {"", "a", "5-3", "1-9/0", "70000", "1,,2"}) {
+        std::set<uint32_t> f;
+        EXPECT_FALSE(ParseFrameList(bad, f)) << bad;
+    }
+}
+
+TEST(Options, KeyTextKnowsItsEscapes) {
+    std::string ascii;
+    ASSERT_TRUE(DecodeKeyText("1\\e^C\\r\\b\\\\x", ascii));
+    EXPECT_EQ(ascii, std::string("1\x1B\x03\r\b\\x"));
+    EXPECT_FALSE(DecodeKeyText("\\q", ascii));
+    EXPECT_FALSE(DecodeKeyText("\\", ascii));
+}
+
+TEST(Options, CardsAndMenuAnswersAreChecked) {
+    std::string error;
+    auto o = Parse({"--sb", "230,5", "--gus", "none", "--device", "sbpro", "--port", "240", "--irq", "11"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->sb.port, 0x230);
+    EXPECT_EQ(o->sb.irq, 5);
+    EXPECT_FALSE(o->gus.present);
+    EXPECT_EQ(*o->port, 0x240);
+    EXPECT_EQ(*o->irq, 11);
+    EXPECT_FALSE(Parse({"--sb", "230"}, error));
+    EXPECT_FALSE(Parse({"--port", "215"}, error));
+}
+
+}  // namespace
+}  // namespace host

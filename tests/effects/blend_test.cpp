@@ -1,0 +1,83 @@
+// The feedback blend: how a pixel rises to and decays from a steady colour.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/rgb_buffer.h"
+#include "effects/background_buffer.h"
+#include "effects/blend.h"
+#include "effects/blend_table.h"
+#include "effects/texture.h"
+
+namespace {
+
+class BlendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        effects::BuildBlendTable();
+        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        std::memset(effects::BackgroundBuffer, 0, effects::BackgroundBytes);
+        std::memset(effects::TexturePalette, 0, sizeof effects::TexturePalette);
+    }
+
+    // The whole background shows colour 1, of these components.
+    static void ShowGrey(uint8_t level) {
+        effects::TexturePalette[1] = {level, level, level, 0};
+        std::memset(effects::BackgroundBuffer, 1, effects::BackgroundBytes);
+    }
+
+    // Values of the first pixel's red component over successive frames.
+    static std::vector<int> Series(int frames) {
+        std::vector<int> values;
+        for (int f = 0; f < frames; ++f) {
+            effects::BlendBackground();
+            values.push_back(display::RgbBuffer[0]);
+        }
+        return values;
+    }
+};
+
+TEST_F(BlendTest, WhiteRisesFromBlackAndSettlesAt61) {
+    ShowGrey(63);
+    EXPECT_EQ(Series(10), (std::vector<int>{28, 43, 52, 56, 59, 60, 61, 61, 61, 61}));
+    for (int i = 0; i < display::RgbBufferBytes; ++i) ASSERT_EQ(display::RgbBuffer[i], 61) << "byte " << i;
+}
+
+TEST_F(BlendTest, SteadyColoursSettleJustBelowThemselves) {
+    struct Steady {
+        uint8_t level;
+        int settled;
+    };
+    const Steady cases[] = {{40, 38}, {10, 8}, {1, 0}};
+    for (const Steady& c : cases) {
+        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        ShowGrey(c.level);
+        EXPECT_EQ(Series(200).back(), c.settled) << "level " << int(c.level);
+    }
+}
+
+TEST_F(BlendTest, FullPixelDecaysToBlack) {
+    std::memset(display::RgbBuffer, 63, display::RgbBufferBytes);
+    ShowGrey(0);
+    EXPECT_EQ(Series(8), (std::vector<int>{34, 18, 9, 4, 2, 1, 0, 0}));
+}
+
+TEST_F(BlendTest, EachPixelTakesItsOwnColoursComponents) {
+    effects::TexturePalette[7] = {63, 0, 20, 0};
+    effects::TexturePalette[200] = {0, 40, 63, 0};
+    effects::BackgroundBuffer[0] = 7;
+    effects::BackgroundBuffer[effects::BackgroundBytes - 1] = 200;
+    display::RgbBuffer[1] = 63;  // green of pixel 0, decaying
+    effects::BlendBackground();
+    EXPECT_EQ(display::RgbBuffer[0], 28);
+    EXPECT_EQ(display::RgbBuffer[1], 34);
+    EXPECT_EQ(display::RgbBuffer[2], (29 * 20) >> 6);
+    const uint8_t* last = &display::RgbBuffer[display::RgbBufferBytes - 3];
+    EXPECT_EQ(last[0], 0);
+    EXPECT_EQ(last[1], (29 * 40) >> 6);
+    EXPECT_EQ(last[2], 28);
+    EXPECT_EQ(display::RgbBuffer[3], 0);  // pixel 1 shows colour 0, black
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Writes PNG previews of the effects' content and output, to be looked at:
+// both textures (upsampled, through their palette), floor frames, the glow
+// sprites and a row of glows.
+//
+// usage: effects_preview OUTPUT_DIR
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/glows/glow_sprite_table.h"
+#include "assets/textures/texture_pictures.h"
+#include "display/rgb_buffer.h"
+#include "effects/background_buffer.h"
+#include "effects/blend.h"
+#include "effects/blend_table.h"
+#include "effects/crawlers.h"
+#include "effects/first_texture.h"
+#include "effects/floor.h"
+#include "effects/floor_row_table.h"
+#include "effects/glow.h"
+#include "effects/glow_points.h"
+#include "effects/rix_image.h"
+#include "effects/sine_table.h"
+#include "effects/texture.h"
+#include "engine3d/object_table.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[y * width]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+uint8_t Scale6(int value) { return static_cast<uint8_t>(value * 255 / 63); }
+
+Rgb PaletteColour(uint8_t index) {
+    const effects::PaletteEntry& e = effects::TexturePalette[index];
+    return {Scale6(e.red), Scale6(e.green), Scale6(e.blue)};
+}
+
+void WriteIndexed(const std::string& path, int width, int height, const uint8_t* indices) {
+    std::vector<Rgb> pixels(width * height);
+    for (int i = 0; i < width * height; ++i) pixels[i] = PaletteColour(indices[i]);
+    WritePng(path, width, height, pixels);
+}
+
+void WriteRgbBuffer(const std::string& path) {
+    std::vector<Rgb> pixels(display::PictureWidth * display::PictureHeight);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = &display::RgbBuffer[3 * i];
+        pixels[i] = {Scale6(p[0]), Scale6(p[1]), Scale6(p[2])};
+    }
+    WritePng(path, display::PictureWidth, display::PictureHeight, pixels);
+}
+
+// Frames of the show's first half at the display rate: crawlers, floor,
+// blend and glow points, then the motion of one display frame.
+void RunFloorFrames(int frames) {
+    for (int f = 0; f < frames; ++f) {
+        effects::MoveCrawlers();
+        effects::DrawFloor();
+        effects::BlendBackground();
+        effects::DrawGlowPoints();
+        uint16_t(&angles)[3] = engine3d::BaseEntry.angles;
+        angles[0] = static_cast<uint16_t>(angles[0] + 140);
+        angles[1] = static_cast<uint16_t>(angles[1] + 110);
+        angles[2] = static_cast<uint16_t>(angles[2] + 60);
+        effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - effects::FloorRotationSpeed);
+        effects::FloorPosition.x += 0x8000;
+    }
+}
+
+void WriteGlowSprites(const std::string& path) {
+    // 8 x 4 sprites, each shown as the whole 64 x 64 glow, intensity x 17.
+    constexpr int Cell = 66;
+    std::vector<Rgb> pixels(8 * Cell * 4 * Cell, Rgb{40, 0, 40});
+    for (int k = 0; k < assets::GlowSpriteCount; ++k) {
+        const uint8_t* sprite = &assets::GlowSpriteTable[k * assets::GlowSpriteBytes];
+        for (int g = 0; g < 64; ++g) {
+            const int row = g < 32 ? g : 63 - g;
+            for (int h = 0; h < 64; ++h) {
+                const uint8_t s = static_cast<uint8_t>(sprite[row * 64 + h] * 17);
+                pixels[((k / 8) * Cell + g) * 8 * Cell + (k % 8) * Cell + h] = {s, s, s};
+            }
+        }
+    }
+    WritePng(path, 8 * Cell, 4 * Cell, pixels);
+}
+
+void WriteGlowRow(const std::string& path) {
+    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    const effects::GlowSteps colours[] = {{233, 66, 33}, {283, 33, 166}, {66, 233, 33}, {33, 283, 166}};
+    for (int i = 0; i < 8; ++i) {
+        effects::DrawGlow(static_cast<int16_t>(10 + i * 20), 40, static_cast<int16_t>(4 + 3 * i), colours[i % 4]);
+    }
+    // Overlapping glows add up; one is cut by the right edge, one by the bottom.
+    effects::DrawGlow(60, 100, 31, colours[0]);
+    effects::DrawGlow(90, 100, 31, colours[2]);
+    effects::DrawGlow(155, 110, 24, colours[1]);
+    effects::DrawGlow(20, 128, 20, colours[3]);
+    WriteRgbBuffer(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: effects_preview OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    effects::BuildSineTable();
+    effects::BuildFloorRowTable();
+    effects::BuildBlendTable();
+
+    effects::PrepareFirstTexture();
+    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    WriteIndexed(dir + "/texture1.png", effects::TextureSize, effects::TextureSize, effects::Texture);
+    effects::InitCrawlers();
+    effects::FloorPosition = {0, 0x800000};
+    effects::GlowPointsOff = 1;
+    RunFloorFrames(1);
+    WriteIndexed(dir + "/floor1.png", display::PictureWidth, display::PictureHeight, effects::BackgroundBuffer);
+    RunFloorFrames(200);
+    WriteRgbBuffer(dir + "/floor1_blended.png");
+
+    // Crawlers swapping, then painting, with the CubePoints glowing about
+    // the pivot the show sets for them.
+    effects::CrawlerCount = effects::CrawlerTableSize;
+    RunFloorFrames(150);
+    WriteRgbBuffer(dir + "/floor1_crawlers.png");
+    effects::CrawlerWriteMode = effects::CrawlerMode::Paint;
+    effects::GlowPointsOff = 0;
+    engine3d::CurrentPivotOffset.x = 1000;
+    RunFloorFrames(300);
+    WriteRgbBuffer(dir + "/floor1_paint_glows.png");
+    effects::GlowPointsOff = 1;
+
+    const effects::RixPicture picture2 = effects::ReadRixPicture(assets::TexturePicture2);
+    effects::LoadTexturePalette(picture2.palette);
+    effects::UpsampleTexture(picture2.pixels);
+    WriteIndexed(dir + "/texture2.png", effects::TextureSize, effects::TextureSize, effects::Texture);
+    RunFloorFrames(1);
+    WriteIndexed(dir + "/floor2.png", display::PictureWidth, display::PictureHeight, effects::BackgroundBuffer);
+    // What the faces show: the texels 0xC0 higher in the palette.
+    std::vector<uint8_t> faceView(effects::TextureBytes);
+    for (int i = 0; i < effects::TextureBytes; ++i) faceView[i] = static_cast<uint8_t>(effects::Texture[i] + 0xC0);
+    WriteIndexed(dir + "/texture2_faces.png", effects::TextureSize, effects::TextureSize, faceView.data());
+
+    WriteGlowSprites(dir + "/glow_sprites.png");
+    WriteGlowRow(dir + "/glows.png");
+    return 0;
+}

@@ -1,0 +1,141 @@
+// One glow: its colour ramps, saturation and clipping at the picture's edges.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "assets/glows/glow_sprite_table.h"
+#include "display/rgb_buffer.h"
+#include "effects/glow.h"
+
+namespace {
+
+using display::PictureHeight;
+using display::PictureWidth;
+
+const effects::GlowSteps Orange{233, 66, 33};
+
+class GlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::memset(display::RgbBuffer, 0, display::RgbBufferBytes); }
+
+    static const uint8_t* Component(int row, int column) {
+        return &display::RgbBuffer[row * display::RgbRowBytes + column * 3];
+    }
+
+    static uint8_t SpriteAt(int sprite, int glowRow, int glowColumn) {
+        const int row = glowRow < 32 ? glowRow : 63 - glowRow;
+        return assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes + row * assets::GlowSpriteWidth + glowColumn];
+    }
+
+    // Which picture pixels a glow changed, against a black picture.
+    static std::vector<bool> Touched() {
+        std::vector<bool> touched(PictureWidth * PictureHeight);
+        for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
+            const uint8_t* p = &display::RgbBuffer[3 * i];
+            touched[i] = p[0] | p[1] | p[2];
+        }
+        return touched;
+    }
+};
+
+TEST_F(GlowTest, IntensityAddsItsRampAndItself) {
+    // Sprite 31's centre pixels have intensity 15: ramps 13, 3 and 1.
+    ASSERT_EQ(SpriteAt(31, 31, 31), 15);
+    effects::DrawGlow(80, 66, 31, Orange);
+    const uint8_t* centre = Component(66 - 32 + 31, 80 - 32 + 31);
+    EXPECT_EQ(centre[0], 28);
+    EXPECT_EQ(centre[1], 18);
+    EXPECT_EQ(centre[2], 16);
+}
+
+TEST_F(GlowTest, RampStepsWrapAt16Bits) {
+    // 15 * 0x1200 wraps to 0x0E00: a ramp of 14 rather than 270 >> 8.
+    effects::DrawGlow(80, 66, 31, effects::GlowSteps{0x1200, 0, 0x0100});
+    const uint8_t* centre = Component(66 - 32 + 31, 80 - 32 + 31);
+    EXPECT_EQ(centre[0], 14 + 15);
+    EXPECT_EQ(centre[1], 15);
+    EXPECT_EQ(centre[2], 15 + 15);
+}
+
+TEST_F(GlowTest, SumsSaturateAt63) {
+    std::memset(display::RgbBuffer, 50, display::RgbBufferBytes);
+    effects::DrawGlow(80, 66, 31, Orange);
+    const uint8_t* centre = Component(66 - 32 + 31, 80 - 32 + 31);
+    EXPECT_EQ(centre[0], 63);
+    EXPECT_EQ(centre[1], 63);
+    EXPECT_EQ(centre[2], 63);
+    // Where the intensity is 0 nothing changes.
+    EXPECT_EQ(Component(66 - 32, 80 - 32)[0], 50);
+}
+
+TEST_F(GlowTest, SizeBelowZeroDrawsNothingAndAboveThirtyOneDrawsSpriteThirtyOne) {
+    effects::DrawGlow(80, 66, -1, Orange);
+    EXPECT_EQ(Touched(), std::vector<bool>(PictureWidth * PictureHeight, false));
+
+    effects::DrawGlow(80, 66, 40, Orange);
+    const std::vector<uint8_t> large(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    effects::DrawGlow(80, 66, 31, Orange);
+    EXPECT_EQ(std::memcmp(large.data(), display::RgbBuffer, display::RgbBufferBytes), 0);
+}
+
+TEST_F(GlowTest, LowerHalfMirrorsTheSprite) {
+    effects::DrawGlow(80, 66, 20, Orange);
+    const int top = 66 - 32, left = 80 - 32;
+    for (int g = 0; g < 32; ++g) {
+        for (int h = 0; h < 64; ++h) {
+            ASSERT_EQ(Component(top + g, left + h)[0], Component(top + 63 - g, left + h)[0]) << g << ", " << h;
+        }
+    }
+}
+
+// The glow pixels that land on the picture are exactly those inside it.
+struct Placement {
+    int16_t x, y;
+};
+
+TEST_F(GlowTest, ClipsToThePictureWhereverItLies) {
+    const Placement cases[] = {
+        {80, -8},    // top -40: glow rows 40..63 on picture rows 0..23
+        {182, 66},   // left 150: glow columns 0..9 on picture columns 150..159
+        {-20, 120}, {170, 150}, {1, 1}, {158, 131}, {80, 66},
+    };
+    const effects::GlowSteps white{256, 256, 256};
+    for (const Placement& c : cases) {
+        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        effects::DrawGlow(c.x, c.y, 31, white);
+        const int top = c.y - 32, left = c.x - 32;
+        for (int row = 0; row < PictureHeight; ++row) {
+            for (int column = 0; column < PictureWidth; ++column) {
+                const int g = row - top, h = column - left;
+                const bool inside = g >= 0 && g < 64 && h >= 0 && h < 64;
+                const int s = inside ? SpriteAt(31, g, h) : 0;
+                ASSERT_EQ(Component(row, column)[0], 2 * s)
+                    << "glow at " << c.x << ", " << c.y << "; pixel " << row << ", " << column;
+            }
+        }
+    }
+}
+
+TEST_F(GlowTest, GlowsWhollyOutsideDrawNothing) {
+    const Placement cases[] = {{-32, 66}, {192, 66}, {80, -32}, {80, 165},
+                                {-1000, -1000}, {32767, 32767}, {-32768, -32768}};
+    for (const Placement& c : cases) {
+        effects::DrawGlow(c.x, c.y, 31, Orange);
+        EXPECT_EQ(Touched(), std::vector<bool>(PictureWidth * PictureHeight, false)) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(GlowTest, OverlappingGlowsAddUpInAnyOrder) {
+    const effects::GlowSteps green{66, 233, 33};
+    effects::DrawGlow(70, 60, 25, Orange);
+    effects::DrawGlow(90, 70, 18, green);
+    const std::vector<uint8_t> first(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    effects::DrawGlow(90, 70, 18, green);
+    effects::DrawGlow(70, 60, 25, Orange);
+    EXPECT_EQ(std::memcmp(first.data(), display::RgbBuffer, display::RgbBufferBytes), 0);
+}
+
+}  // namespace

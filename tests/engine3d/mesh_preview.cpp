@@ -1,0 +1,133 @@
+// Writes PNG previews of the MainMesh as the engine draws it: environment
+// mapped with TexturePicture2 over a plain background, at several moments
+// of the show's rotation, through the TexturePalette.
+//
+// usage: engine3d_preview OUTPUT_DIR
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/textures/texture_pictures.h"
+#include "display/rgb_buffer.h"
+#include "effects/background_buffer.h"
+#include "effects/rix_image.h"
+#include "effects/sine_table.h"
+#include "effects/texture.h"
+#include "engine3d/face_sort.h"
+#include "engine3d/meshes.h"
+#include "engine3d/normals.h"
+#include "engine3d/object_table.h"
+#include "engine3d/object_walk.h"
+#include "engine3d/rasteriser.h"
+
+namespace {
+
+constexpr int Width = display::PictureWidth;
+constexpr int Height = display::PictureHeight;
+constexpr int Zoom = 3;
+constexpr uint8_t BackgroundColour = 0xA4;  // a dark blue of the ground group, never a face colour
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[y * width]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+Rgb PaletteColour(uint8_t index) {
+    const effects::PaletteEntry& e = effects::TexturePalette[index];
+    return {static_cast<uint8_t>(e.red * 255 / 63), static_cast<uint8_t>(e.green * 255 / 63),
+            static_cast<uint8_t>(e.blue * 255 / 63)};
+}
+
+// One frame of the engine's part of the pipeline over a plain background.
+void DrawFrame() {
+    std::memset(effects::BackgroundBuffer, BackgroundColour, effects::BackgroundBytes);
+    engine3d::WalkObjectTable();
+    engine3d::SortFaceList();
+    engine3d::DrawFaces();
+}
+
+// Places the current BackgroundBuffer, zoomed, into cell (column, row) of a sheet.
+void PutFrame(std::vector<Rgb>& sheet, int sheetWidth, int column, int row) {
+    for (int y = 0; y < Height * Zoom; ++y) {
+        for (int x = 0; x < Width * Zoom; ++x) {
+            const uint8_t index = effects::BackgroundBuffer[(y / Zoom) * Width + x / Zoom];
+            sheet[(row * Height * Zoom + y) * sheetWidth + column * Width * Zoom + x] = PaletteColour(index);
+        }
+    }
+}
+
+void SetAnglesAfterSteps(int steps) {
+    engine3d::BaseEntry.angles[0] = static_cast<uint16_t>(140 * steps);
+    engine3d::BaseEntry.angles[1] = static_cast<uint16_t>(110 * steps);
+    engine3d::BaseEntry.angles[2] = static_cast<uint16_t>(60 * steps);
+}
+
+// Frames of the rotation at rest in the middle, as the show ends it.
+void WriteRotationSheet(const std::string& path) {
+    constexpr int Columns = 3, Rows = 3;
+    const int sheetWidth = Columns * Width * Zoom;
+    std::vector<Rgb> sheet(sheetWidth * Rows * Height * Zoom);
+    for (int i = 0; i < Columns * Rows; ++i) {
+        SetAnglesAfterSteps(i * 53);
+        DrawFrame();
+        PutFrame(sheet, sheetWidth, i % Columns, i / Columns);
+    }
+    WritePng(path, sheetWidth, Rows * Height * Zoom, sheet);
+}
+
+// The object entering from the side, cut by the picture's left edge.
+void WriteClippedFrame(const std::string& path) {
+    const int32_t savedX = engine3d::BaseEntry.position.x;
+    engine3d::BaseEntry.position.x = 900000;
+    SetAnglesAfterSteps(40);
+    DrawFrame();
+    std::vector<Rgb> image(Width * Zoom * Height * Zoom);
+    PutFrame(image, Width * Zoom, 0, 0);
+    WritePng(path, Width * Zoom, Height * Zoom, image);
+    engine3d::BaseEntry.position.x = savedX;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: engine3d_preview OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    effects::BuildSineTable();
+    engine3d::ComputeNormals(engine3d::MainMesh);
+    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
+    effects::LoadTexturePalette(picture.palette);
+    effects::UpsampleTexture(picture.pixels);
+
+    // As the show draws it: visible, turning about the pivot it sets.
+    engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
+    engine3d::MainMeshObject.pivotOffset.x = 2000;
+
+    WriteRotationSheet(dir + "/mesh_rotation.png");
+    WriteClippedFrame(dir + "/mesh_clipped.png");
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "tests/music/test_memory.h"
+
+#include <cstring>
+
+#include "platform/memory.h"
+
+namespace music_test {
+
+namespace {
+
+uint8_t Memory[MemoryBytes];
+uint16_t PlacedSegment;
+
+}  // namespace
+
+void ClearMemory() { std::memset(Memory, 0, sizeof Memory); }
+
+uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
+    return (uint32_t{segment} * 16 + offset) & (MemoryBytes - 1);
+}
+
+uint8_t MemoryByteAt(uint32_t linear) { return Memory[linear & (MemoryBytes - 1)]; }
+
+void SetMemoryByteAt(uint32_t linear, uint8_t value) { Memory[linear & (MemoryBytes - 1)] = value; }
+
+void PlaceModule(const std::vector<uint8_t>& image, uint16_t segment) {
+    const uint32_t start = LinearAddress(segment, 0);
+    for (size_t i = 0; i < image.size(); ++i) SetMemoryByteAt(start + static_cast<uint32_t>(i), image[i]);
+    const uint32_t tail = start + static_cast<uint32_t>(image.size());
+    for (int i = 0; i < ModuleTailBytes; ++i) SetMemoryByteAt(tail + i, i == 0 ? 0x83 : 0x80);
+    PlacedSegment = segment;
+}
+
+}  // namespace music_test
+
+// A word continues at the next linear address, as on the emulated PC.
+namespace platform {
+
+namespace {
+
+uint32_t Linear(FarPointer at) { return music_test::LinearAddress(at.segment, at.offset); }
+
+}  // namespace
+
+uint8_t ReadFar8(FarPointer at) { return music_test::MemoryByteAt(Linear(at)); }
+
+uint16_t ReadFar16(FarPointer at) {
+    const uint32_t linear = Linear(at);
+    return static_cast<uint16_t>(music_test::MemoryByteAt(linear) | music_test::MemoryByteAt(linear + 1) << 8);
+}
+
+uint32_t ReadFar32(FarPointer at) {
+    const uint32_t linear = Linear(at);
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | music_test::MemoryByteAt(linear + static_cast<uint32_t>(i));
+    return value;
+}
+
+void WriteFar8(FarPointer at, uint8_t value) { music_test::SetMemoryByteAt(Linear(at), value); }
+
+void WriteFar16(FarPointer at, uint16_t value) {
+    const uint32_t linear = Linear(at);
+    music_test::SetMemoryByteAt(linear, static_cast<uint8_t>(value));
+    music_test::SetMemoryByteAt(linear + 1, static_cast<uint8_t>(value >> 8));
+}
+
+void WriteFar32(FarPointer at, uint32_t value) {
+    const uint32_t linear = Linear(at);
+    for (uint32_t i = 0; i < 4; ++i) music_test::SetMemoryByteAt(linear + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint16_t EmbeddedModuleSegment() { return music_test::PlacedSegment; }
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/program_data.h"
+
+namespace pc {
+namespace {
+
+PROGRAM_STATE int LoadTimeValue = 42;
+
+constexpr uint16_t IrqTimerPortTouch = 0x80;  // an unmapped port: a plain bus access
+
+// Programs the PIT for a one-shot of `clocks` as a program would.
+void OneShot(Machine& m, uint16_t clocks) {
+    m.PortOut(Pit::ControlPort, 0x30);
+    m.PortOut(Pit::Channel0Port, static_cast<uint8_t>(clocks));
+    m.PortOut(Pit::Channel0Port, static_cast<uint8_t>(clocks >> 8));
+}
+
+TEST(Machine, InterruptsAreTakenBetweenBusAccessesOnlyWithTheFlagSet) {
+    Machine m;
+    std::vector<int> log;
+    m.Run([&] {
+        m.WriteVector(0x08, m.RegisterHandler([&] {
+            log.push_back(m.interruptFlag() ? 1 : 0);
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        }, &log));
+        m.SetInterruptFlag(false);
+        OneShot(m, 100);
+        for (int i = 0; i < 200; ++i) m.PortIn(IrqTimerPortTouch);
+        EXPECT_TRUE(log.empty()) << "held off by cli";
+        m.SetInterruptFlag(true);
+        EXPECT_EQ(log, std::vector<int>{0}) << "taken at sti, with interrupts disabled inside";
+        EXPECT_TRUE(m.interruptFlag()) << "restored as by iret";
+    });
+}
+
+TEST(Machine, AHandlerThatEnablesInterruptsCanBeInterrupted) {
+    Machine m;
+    std::vector<char> log;
+    static char keyboardKey, timerKey;
+    m.Run([&] {
+        m.WriteVector(0x09, m.RegisterHandler([&] {
+            log.push_back('k');
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        }, &keyboardKey));
+        m.WriteVector(0x08, m.RegisterHandler([&] {
+            log.push_back('t');
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+            m.PressKey(KeyPress{0x1E, 'a'});
+            m.SetInterruptFlag(true);
+            m.PortIn(IrqTimerPortTouch);
+            log.push_back('T');
+        }, &timerKey));
+        OneShot(m, 10);
+        for (int i = 0; i < 50; ++i) m.PortIn(IrqTimerPortTouch);
+    });
+    EXPECT_EQ(log, (std::vector<char>{'t', 'k', 'T'}));
+}
+
+TEST(Machine, ChainingCallsTheHandlerThatWasInTheVector) {
+    Machine m;
+    m.Run([&] {
+        const FarAddress bios = m.ReadVector(0x08);
+        static char key;
+        m.WriteVector(0x08, m.RegisterHandler([&] { m.CallHandler(bios); }, &key));
+        const uint32_t before = m.memory().Read32(0x46C);
+        for (int i = 0; i < 5; ++i) m.Idle(Second);
+        EXPECT_NEAR(m.memory().Read32(0x46C) - before, 18 * m.now() / Second, 2);
+    });
+}
+
+TEST(Machine, TheBiosTickRunsAt18HzWithoutAProgramHandler) {
+    Machine m;
+    m.Run([&] {
+        while (m.now() < 10 * Second) m.Idle(Second);
+        EXPECT_NEAR(m.memory().Read32(0x46C), 182, 1);
+    });
+}
+
+TEST(Machine, RunReturnsTheDosReturnCodeAndNeverResumesTheProgram) {
+    Machine m;
+    bool after = false;
+    EXPECT_EQ(m.Run([&] {
+        m.Terminate(7);
+        after = true;
+    }), 7);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(m.Run([] {}), 0);
+}
+
+TEST(Machine, EveryRunStartsFromTheProgramsLoadTimeState) {
+    Machine m;
+    m.Run([] { LoadTimeValue = 5; });
+    int seen = 0;
+    m.Run([&] { seen = LoadTimeValue; });
+    EXPECT_EQ(seen, 42);
+}
+
+TEST(Machine, HostKeysReachTheBiosBufferThroughIrqOne) {
+    Machine m;
+    m.PressKey(KeyPress{0x02, '1'});
+    m.PressKey(KeyPress{0x2A, 0, true, 0x02});
+    m.PressKey(KeyPress{0x01, 0x1B});
+    std::vector<uint8_t> keys;
+    m.Run([&] {
+        keys.push_back(m.DosReadKey());
+        keys.push_back(m.DosReadKey());
+        EXPECT_FALSE(m.BiosKeyAvailable());
+    });
+    EXPECT_EQ(keys, (std::vector<uint8_t>{'1', 0x1B}));
+}
+
+TEST(Machine, AHeadlessWaitForAKeyThatNeverComesIsAborted) {
+    Machine m;
+    const int status = m.Run([&] { m.DosReadKey(); });
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(m.aborted());
+}
+
+TEST(Machine, TheModuleLiesInTheProgramBlockWithItsTail) {
+    MachineConfig config;
+    config.moduleImage = {1, 2, 3};
+    Machine m(config);
+    m.Run([&] {
+        const uint32_t base = PhysicalMemory::Linear(Machine::ModuleSegment, 0);
+        EXPECT_EQ(m.memory().Read8(base + 2), 3);
+        EXPECT_EQ(m.memory().Read8(base + 3), 0x83);
+        EXPECT_EQ(m.memory().Read8(base + 3 + 511), 0x80);
+        EXPECT_EQ(m.memory().Read8(base + 3 + 512), 0x00);
+    });
+}
+
+TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
+    Machine m;
+    std::vector<PortAccess> seen;
+    m.SetPortObserver([&](const PortAccess& a) { seen.push_back(a); });
+    m.Run([&] {
+        m.PortOut(0x3C8, 5);
+        m.PortIn(0x3DA);
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].write);
+    EXPECT_EQ(seen[0].port, 0x3C8);
+    EXPECT_EQ(seen[0].value, 5);
+    EXPECT_FALSE(seen[1].write);
+    EXPECT_LT(seen[0].time, seen[1].time);
+}
+
+TEST(Machine, UnmappedPortsFloatHigh) {
+    Machine m;
+    m.Run([&] { EXPECT_EQ(m.PortIn(0x22E), 0xFF); });
+}
+
+}  // namespace
+}  // namespace pc

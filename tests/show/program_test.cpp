@@ -1,0 +1,74 @@
+#include "show/program_main.h"
+
+#include <gtest/gtest.h>
+
+#include "display/frame_timer.h"
+#include "pc/machine.h"
+
+namespace show {
+namespace {
+
+// Runs the whole program, pressing `key` when FrameCounter reaches `frame`.
+class ProgramTest : public ::testing::Test {
+protected:
+    int RunWithKeyAt(uint16_t frame, pc::KeyPress key, uint16_t endFrame = 0) {
+        machine.SetRetraceObserver([=, this](pc::Vga&, pc::Time) {
+            const uint16_t now = display::FrameCounter;
+            if (now == frame && !pressed) {
+                machine.PressKey(key);
+                pressed = true;
+            }
+            if (endFrame && now == endFrame && !ended) {
+                machine.PressKey(Space);
+                ended = true;
+            }
+            lastFrame = now;
+        });
+        return machine.Run(ProgramMain);
+    }
+    static constexpr pc::KeyPress Space{0x39, ' '};
+    pc::Machine machine;
+    bool pressed = false, ended = false;
+    uint16_t lastFrame = 0;
+};
+
+TEST_F(ProgramTest, AKeyEndsTheShowWithTheTimerRemovedTextModeAndTheKeyStillBuffered) {
+    pc::FarAddress biosTimer = 0;
+    {
+        pc::Machine fresh;
+        fresh.Run([&] { biosTimer = fresh.ReadVector(0x08); });
+    }
+    EXPECT_EQ(RunWithKeyAt(100, Space), 0);
+    EXPECT_FALSE(machine.aborted());
+    EXPECT_TRUE(machine.vga().textMode());
+    EXPECT_EQ(machine.ReadVector(0x08), biosTimer);
+    EXPECT_EQ(machine.pit().mode(), 3);
+    EXPECT_EQ(machine.pit().reload(), 65536u);
+    EXPECT_EQ(machine.keyboard().BufferedKeys(), 1);
+    EXPECT_GE(lastFrame, 100);
+    EXPECT_LE(lastFrame, 102) << "ends after the frame being rendered";
+}
+
+TEST_F(ProgramTest, ShiftCtrlOrAltAloneDoNotEndTheShow) {
+    EXPECT_EQ(RunWithKeyAt(50, pc::KeyPress{0x2A, 0, true, 0x02}, 150), 0);
+    EXPECT_GE(lastFrame, 150);
+    EXPECT_EQ(machine.keyboard().BufferedKeys(), 1);
+}
+
+TEST_F(ProgramTest, AKeyTypedBeforeStartEndsTheShowAfterItsFirstFrame) {
+    machine.PressKey(Space);
+    EXPECT_EQ(machine.Run(ProgramMain), 0);
+    EXPECT_TRUE(machine.vga().textMode());
+    EXPECT_EQ(machine.keyboard().BufferedKeys(), 1);
+}
+
+TEST_F(ProgramTest, TwoRunsInOneProcessBehaveAlike) {
+    EXPECT_EQ(RunWithKeyAt(60, Space), 0);
+    const pc::Time first = machine.now();
+    pressed = false;
+    EXPECT_EQ(RunWithKeyAt(60, Space), 0);
+    EXPECT_EQ(machine.now(), first);
+}
+
+}  // namespace
+}  // namespace show
