@@ -18,12 +18,14 @@ void SortPass(int bit) {
     int up = 0;
     int down = FaceCount;
     for (int i = 0; i < FaceCount && (FaceList[i] & FaceListEndBit) == 0; ++i) {
+        // Written at both free positions, but only the one its bit picks is
+        // taken: this keeps the unpredictable bit out of the branches.
         const uint32_t entry = FaceList[i];
-        if ((entry >> bit) & 1) {
-            SortScratch[down--] = entry;
-        } else {
-            SortScratch[up++] = entry;
-        }
+        const int set = (entry >> bit) & 1;
+        SortScratch[up] = entry;
+        SortScratch[down] = entry;
+        up += 1 - set;
+        down -= set;
     }
     SortScratch[up] = FaceListEnd;
 

@@ -77,77 +77,120 @@ uint32_t PixelStep(const FaceVertex& a, const FaceVertex& b, const FaceVertex& c
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
-}  // namespace
+// A face with its vertices ordered top (a) to bottom (c), its edge slopes
+// and its texture steps.
+struct FaceShape {
+    FaceVertex a, b, c;
+    int32_t dyAB, dyAC, dyBC;
+    int32_t slopeAB, slopeAC, slopeBC;
+    uint32_t rowStep;  // along the left edge of the top half
+    uint32_t pixelStep;
+};
 
-void DrawFace(uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
-    if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
-    FaceVertex A = LoadVertex(a), B = LoadVertex(b), C = LoadVertex(c);
-
-    const bool outsideA = IsOutside(A), outsideB = IsOutside(B), outsideC = IsOutside(C);
-    if (outsideA && outsideB && outsideC) return;
-    const bool clip = outsideA || outsideB || outsideC;
-
-    OrderByRow(A, B);
-    OrderByRow(B, C);
-    OrderByRow(A, B);
-    if (A.y > LastRow || C.y < TopRow) return;
-    // Of two top vertices on one row, A is the left one.
-    if (A.y == B.y && A.position >= B.position) {
-        const FaceVertex t = A;
-        A = B;
-        B = t;
+// Top vertex first; of two top vertices on one row, the left one. False
+// when the face misses the rows 1..132.
+bool OrderVertices(FaceVertex& a, FaceVertex& b, FaceVertex& c) {
+    OrderByRow(a, b);
+    OrderByRow(b, c);
+    OrderByRow(a, b);
+    if (a.y > LastRow || c.y < TopRow) return false;
+    if (a.y == b.y && a.position >= b.position) {
+        const FaceVertex t = a;
+        a = b;
+        b = t;
     }
+    return true;
+}
 
-    const int32_t dyAB = B.y - A.y, dyAC = C.y - A.y, dyBC = C.y - B.y;
-    if (dyAC == 0) return;
-    const int32_t slopeAC = WrapSub(C.position, A.position) / dyAC;
-    const int32_t slopeAB = dyAB != 0 ? WrapSub(B.position, A.position) / dyAB : 0;
-    const int32_t slopeBC = dyBC != 0 ? WrapSub(C.position, B.position) / dyBC : 0;
+// Slopes, the width at row yB and the texture steps. False when the face
+// has no area to draw.
+bool ShapeFace(FaceShape& f) {
+    f.dyAB = f.b.y - f.a.y;
+    f.dyAC = f.c.y - f.a.y;
+    f.dyBC = f.c.y - f.b.y;
+    if (f.dyAC == 0) return false;
+    f.slopeAC = WrapSub(f.c.position, f.a.position) / f.dyAC;
+    f.slopeAB = f.dyAB != 0 ? WrapSub(f.b.position, f.a.position) / f.dyAB : 0;
+    f.slopeBC = f.dyBC != 0 ? WrapSub(f.c.position, f.b.position) / f.dyBC : 0;
 
-    // Width at row yB, from edge AC to B.
-    const bool widthFromSlopes = dyAB != 0 && slopeAB != slopeAC;
-    const int32_t width = widthFromSlopes ? WrapMul(WrapSub(slopeAB, slopeAC), dyAB) : WrapSub(B.position, A.position);
-    if (width == 0) return;
+    // From edge AC to B.
+    const bool widthFromSlopes = f.dyAB != 0 && f.slopeAB != f.slopeAC;
+    const int32_t width = widthFromSlopes ? WrapMul(WrapSub(f.slopeAB, f.slopeAC), f.dyAB)
+                                          : WrapSub(f.b.position, f.a.position);
+    if (width == 0) return false;
 
-    // The left edge's texture step: along AB when B lies left of AC. With
-    // AB and AC on one line the top half is at most a pixel wide and takes
-    // the step along AC.
-    uint32_t rowStep = 0;
-    if (dyAB != 0) rowStep = slopeAB < slopeAC ? CoordStep(A.coord, B.coord, dyAB) : CoordStep(A.coord, C.coord, dyAC);
-    const uint32_t pixelStep = PixelStep(A, B, C, dyAB, dyAC, width);
-
-    FaceEdges edges{A.position, WrapAdd(A.position, 0x7FFF), A.coord};
-    int32_t middleRow = B.y;
-    if (dyAB != 0 && B.y > TopRow) {
-        const HalfSteps top{Min(slopeAB, slopeAC), Max(slopeAB, slopeAC), rowStep};
-        middleRow = Min(B.y, RowLimit);
-        int32_t first = A.y;
-        if (first < TopRow) {
-            SkipRows(edges, top, TopRow - first);
-            first = TopRow;
-        }
-        edges.left = WrapAdd(edges.left, first * RowStride);
-        edges.right = WrapAdd(edges.right, first * RowStride);
-        DrawRows(edges, top, first, middleRow - first, pixelStep, texture, clip);
-    } else {
-        // No top half: start both edges at row yB.
-        const int32_t onAC = WrapAdd(WrapMul(slopeAC, dyAB), A.position);
-        edges.coord += rowStep * static_cast<uint32_t>(dyAB);
-        const int32_t rowOffset = Max(A.y, TopRow) * RowStride;
-        edges.left = WrapAdd(Min(onAC, B.position), rowOffset);
-        edges.right = WrapAdd(WrapAdd(Max(onAC, B.position), 0x7FFF), rowOffset);
+    // Along AB when B lies left of AC. With AB and AC on one line the top
+    // half is at most a pixel wide and takes the step along AC.
+    f.rowStep = 0;
+    if (f.dyAB != 0) {
+        f.rowStep = f.slopeAB < f.slopeAC ? CoordStep(f.a.coord, f.b.coord, f.dyAB)
+                                          : CoordStep(f.a.coord, f.c.coord, f.dyAC);
     }
+    f.pixelStep = PixelStep(f.a, f.b, f.c, f.dyAB, f.dyAC, width);
+    return true;
+}
 
-    if (dyBC == 0) return;
-    const HalfSteps bottom{Max(slopeAC, slopeBC), Min(slopeAC, slopeBC), CoordStep(edges.coord, C.coord, dyBC)};
-    const int32_t last = Min(C.y, RowLimit);
+// Rows yA to yB - 1; returns the row where the bottom half begins.
+int32_t DrawTopHalf(const FaceShape& f, FaceEdges& edges, const uint8_t* texture, bool clip) {
+    const HalfSteps top{Min(f.slopeAB, f.slopeAC), Max(f.slopeAB, f.slopeAC), f.rowStep};
+    const int32_t middleRow = Min(f.b.y, RowLimit);
+    int32_t first = f.a.y;
+    if (first < TopRow) {
+        SkipRows(edges, top, TopRow - first);
+        first = TopRow;
+    }
+    edges.left = WrapAdd(edges.left, first * RowStride);
+    edges.right = WrapAdd(edges.right, first * RowStride);
+    DrawRows(edges, top, first, middleRow - first, f.pixelStep, texture, clip);
+    return middleRow;
+}
+
+// Without a top half to draw, both edges start at row yB: one on edge AC,
+// the other at B.
+int32_t StartAtMiddleRow(const FaceShape& f, FaceEdges& edges) {
+    const int32_t onAC = WrapAdd(WrapMul(f.slopeAC, f.dyAB), f.a.position);
+    edges.coord += f.rowStep * static_cast<uint32_t>(f.dyAB);
+    const int32_t rowOffset = Max(f.a.y, TopRow) * RowStride;
+    edges.left = WrapAdd(Min(onAC, f.b.position), rowOffset);
+    edges.right = WrapAdd(WrapAdd(Max(onAC, f.b.position), 0x7FFF), rowOffset);
+    return f.b.y;
+}
+
+// Rows yB to yC - 1, the left edge's texture step taken afresh toward C.
+void DrawBottomHalf(const FaceShape& f, FaceEdges& edges, int32_t middleRow, const uint8_t* texture, bool clip) {
+    if (f.dyBC == 0) return;
+    const HalfSteps bottom{Max(f.slopeAC, f.slopeBC), Min(f.slopeAC, f.slopeBC),
+                           CoordStep(edges.coord, f.c.coord, f.dyBC)};
+    const int32_t last = Min(f.c.y, RowLimit);
     int32_t first = middleRow;
     if (first < TopRow) {
         SkipRows(edges, bottom, TopRow - first);
         first = TopRow;
     }
     if (last - first <= 0) return;
-    DrawRows(edges, bottom, first, last - first, pixelStep, texture, clip);
+    DrawRows(edges, bottom, first, last - first, f.pixelStep, texture, clip);
+}
+
+}  // namespace
+
+void DrawFace(uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
+    if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
+    FaceShape f;
+    f.a = LoadVertex(a);
+    f.b = LoadVertex(b);
+    f.c = LoadVertex(c);
+
+    const bool outsideA = IsOutside(f.a), outsideB = IsOutside(f.b), outsideC = IsOutside(f.c);
+    if (outsideA && outsideB && outsideC) return;
+    // Faces wholly inside the columns need no horizontal clipping.
+    const bool clip = outsideA || outsideB || outsideC;
+
+    if (!OrderVertices(f.a, f.b, f.c) || !ShapeFace(f)) return;
+
+    FaceEdges edges{f.a.position, WrapAdd(f.a.position, 0x7FFF), f.a.coord};
+    const bool hasTopHalf = f.dyAB != 0 && f.b.y > TopRow;
+    const int32_t middleRow = hasTopHalf ? DrawTopHalf(f, edges, texture, clip) : StartAtMiddleRow(f, edges);
+    DrawBottomHalf(f, edges, middleRow, texture, clip);
 }
 
 void DrawFaces() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assets/module/show_module.h"
 #include "host/options.h"
 #include "host/session.h"
 #include "host/window.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     }
     pc::MachineConfig config;
     config.realTime = !options->headless;
+    // The program's image: its module, which the loader places in its block.
+    config.moduleImage.assign(assets::ShowModule, assets::ShowModule + assets::ShowModuleSize);
     pc::Machine machine(config);
     host::Session session(*options, machine);
     if (!session.Open(error)) {

@@ -27,10 +27,17 @@ Machine::Machine(MachineConfig config)
       pit_(events_, [this] { return now_; }, [this] { pic_.Raise(0); }),
       vga_(events_, memory_, [this] { return now_; }),
       keyboard_(memory_),
+      dma_(memory_),
+      soundBlaster_(config_.soundBlaster, events_, dma_, [this] { return now_; },
+                    [this](int line) { pic_.Raise(line); }),
+      gus_(config_.gus, events_, [this] { return now_; }, [this](int line) { pic_.Raise(line); }),
       console_(memory_, vga_) {
     pic_.Attach(ports_);
     pit_.Attach(ports_);
     vga_.Attach(ports_);
+    dma_.Attach(ports_);
+    soundBlaster_.Attach(ports_);
+    gus_.Attach(ports_);
     InstallBios();
 }
 
@@ -73,6 +80,9 @@ void Machine::Reset() {
     pit_.Reset(now_);
     vga_.Reset(now_);
     keyboard_.Reset();
+    dma_.Reset();
+    soundBlaster_.Reset(now_);
+    gus_.Reset(now_);
     arena_.Reset();
     console_.Home();
     for (int v = 0; v < 256; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosIret));

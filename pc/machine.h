@@ -13,14 +13,17 @@
 
 #include "pc/bus_profile.h"
 #include "pc/clock.h"
+#include "pc/dma.h"
 #include "pc/dos_arena.h"
 #include "pc/event_queue.h"
+#include "pc/gf1.h"
 #include "pc/keyboard.h"
 #include "pc/physical_memory.h"
 #include "pc/pic.h"
 #include "pc/pit.h"
 #include "pc/port_bus.h"
 #include "pc/real_time_pacer.h"
+#include "pc/sound_blaster.h"
 #include "pc/text_console.h"
 #include "pc/vga.h"
 
@@ -39,6 +42,8 @@ struct MachineConfig {
     bool realTime = false;
     BusProfile profile;
     std::vector<uint8_t> moduleImage;  // placed in the program's block
+    SoundBlasterJumpers soundBlaster;
+    GusJumpers gus;
 };
 
 class Machine {
@@ -115,6 +120,10 @@ public:
     Pit& pit() { return pit_; }
     Keyboard& keyboard() { return keyboard_; }
     DosArena& arena() { return arena_; }
+    Dma& dma() { return dma_; }
+    SoundBlaster& soundBlaster() { return soundBlaster_; }
+    AudioOutput& soundBlasterOutput() { return soundBlaster_.output(); }
+    AudioOutput& gusOutput() { return gus_.output(); }
     int handlerDepth() const { return handlerDepth_; }
 
 private:
@@ -132,6 +141,9 @@ private:
     Pit pit_;
     Vga vga_;
     Keyboard keyboard_;
+    Dma dma_;
+    SoundBlaster soundBlaster_;
+    Gf1 gus_;
     TextConsole console_;
     DosArena arena_;
     RealTimePacer pacer_;

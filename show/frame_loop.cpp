@@ -3,7 +3,13 @@
 #include "display/frame_timer.h"
 #include "display/video_mode.h"
 #include "effects/blend.h"
+#include "effects/crawlers.h"
 #include "effects/floor.h"
+#include "effects/glow_points.h"
+#include "engine3d/face_sort.h"
+#include "engine3d/object_table.h"
+#include "engine3d/object_walk.h"
+#include "engine3d/rasteriser.h"
 #include "music/player_state.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
@@ -12,6 +18,7 @@
 namespace show {
 
 PROGRAM_STATE volatile uint16_t AnimationBacklog;
+PROGRAM_STATE int32_t ObjectVelocity;
 
 namespace {
 
@@ -19,17 +26,39 @@ void EndShowOnKey() {
     if (platform::BiosKeyAvailable()) Shutdown();
 }
 
+constexpr uint16_t BaseTurn[3] = {140, 110, 60};
+constexpr uint32_t FloorSlide = 0x8000;  // half a texel
+constexpr uint16_t MaxCrawlers = 60;
+
+int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // One step of scene motion per display frame.
 void AnimationStep() {
+    for (int i = 0; i < 3; ++i) {
+        engine3d::BaseEntry.angles[i] = static_cast<uint16_t>(engine3d::BaseEntry.angles[i] + BaseTurn[i]);
+    }
+    engine3d::BaseEntry.position.x = WrappingAdd(engine3d::BaseEntry.position.x, ObjectVelocity);
     effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - effects::FloorRotationSpeed);
-    effects::FloorPosition.x = static_cast<int32_t>(static_cast<uint32_t>(effects::FloorPosition.x) + 0x8000u);
+    effects::FloorPosition.x = WrappingAdd(effects::FloorPosition.x, static_cast<int32_t>(FloorSlide));
+    if (effects::CrawlerCount < MaxCrawlers) {
+        effects::CrawlerCount = static_cast<uint16_t>(effects::CrawlerCount + effects::CrawlerCountStep);
+    } else {
+        effects::CrawlerCount = MaxCrawlers;
+    }
 }
 
 }  // namespace
 
 void FrameLoop() {
+    engine3d::WalkObjectTable();
+    engine3d::SortFaceList();
+    effects::MoveCrawlers();
     effects::DrawFloor();
+    engine3d::DrawFaces();
     effects::BlendBackground();
+    effects::DrawGlowPoints();
     display::PresentFrame();
     AnimationStepper();
 }

@@ -9,6 +9,9 @@ namespace show {
 // adds one per display frame.
 extern volatile uint16_t AnimationBacklog;
 
+// Added to the BaseEntry's position x per animation step; set by the script.
+extern int32_t ObjectVelocity;
+
 void FrameLoop();
 void AnimationStepper();
 

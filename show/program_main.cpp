@@ -4,10 +4,13 @@
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
 #include "effects/blend_table.h"
+#include "effects/crawlers.h"
 #include "effects/first_texture.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
 #include "effects/sine_table.h"
+#include "engine3d/meshes.h"
+#include "engine3d/normals.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "show/show_script.h"
@@ -24,6 +27,7 @@ void BuildFixedTables() {
     effects::BuildSineTable();
     display::BuildSaturationTable();
     effects::BuildFloorRowTable();
+    effects::InitCrawlers();
     effects::BuildBlendTable();
 }
 
@@ -32,12 +36,12 @@ void BuildFixedTables() {
 void ProgramMain() {
     platform::DosResizeProgramBlock(ProgramBlockParagraphs);
     effects::PrepareFirstTexture();
+    engine3d::ComputeNormals(engine3d::MainMesh);
     BuildFixedTables();
     display::SetVideoMode();
     display::InstallFrameTimer();
     effects::FloorPosition.y = FloorStartY;
     RunShowScript();
-    Shutdown();
 }
 
 void Shutdown() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "assets/module/note_shaping.h"
 #include "assets/module/pattern_builder.h"
 #include "assets/module/sample_encoder.h"
 #include "assets/module/synth.h"
@@ -54,12 +55,16 @@ Module BuildModule(const Score& score) {
     module.patterns = std::move(song.patterns);
 
     const size_t overrun = OverrunBytes(SlowestTempo(score, Song{module.patterns, {}}), ShowMixRate);
+    std::vector<NoteShape> shapes;
     for (size_t i = 0; i < score.instruments.size(); ++i) {
         const Waveform wave = Synthesize(score.instruments[i], params[i]);
         const double peak = params[i].Number("peak", 0.9);
+        shapes.push_back({static_cast<uint8_t>(params[i].Number("glide", 0)),
+                          static_cast<int>(params[i].Number("release", 0))});
         params[i].CheckAllUsed();
         module.samples.push_back(EncodeSample(score.instruments[i].name, wave, peak, defaultVolumes[i], overrun));
     }
+    ShapeNoteEnds(module, shapes);
     return module;
 }
 

@@ -266,9 +266,9 @@ private:
             cell.volume = context.volume;
         }
         int length = 1;
-        // every: 0 the first row, 1 every row, -1 every row but the first,
-        // n > 1 the rows n, 2n, ... after the first.
-        struct Effect { char command; uint8_t info; int every; };
+        // The rows of the token a command goes on: first, first + step, ...
+        // (step 0: the first only).
+        struct Effect { char command; uint8_t info; int first, step; };
         std::vector<Effect> effects;
         while (at < token.size()) {
             const char option = token[at];
@@ -282,12 +282,12 @@ private:
             } else {
                 if (value.size() < 3 || !std::isupper(static_cast<unsigned char>(value[0]))) Fail("bad command in " + token);
                 const std::string spread = value.substr(3);
-                int every = 0;  // 0: first row only
-                if (spread == "+") every = 1;
-                else if (spread == "-") every = -1;
-                else if (!spread.empty() && spread[0] == '*') every = Number(spread.substr(1));
+                Effect effect{value[0], static_cast<uint8_t>(Number(value.substr(1, 2), 16)), 0, 0};
+                if (spread == "+") effect.step = 1;
+                else if (spread == "-") effect.first = effect.step = 1;
+                else if (!spread.empty() && spread[0] == '*') effect.first = effect.step = Number(spread.substr(1));
                 else if (!spread.empty()) Fail("bad command in " + token);
-                effects.push_back({value[0], static_cast<uint8_t>(Number(value.substr(1, 2), 16)), every});
+                effects.push_back(effect);
             }
             at = end;
         }
@@ -299,17 +299,13 @@ private:
         }
         if (cell.note != NoNote || cell.volume >= 0) Put(context, row, cell, false);
         for (const Effect& effect : effects) {
-            if (effect.every < -1 || (effect.every > 1 && effect.every >= length)) Fail("bad command spread in " + token);
-            for (int r = 0; r < length; ++r) {
-                const bool on = effect.every == 0   ? r == 0
-                                : effect.every == 1 ? true
-                                : effect.every == -1 ? r > 0
-                                                     : r > 0 && r % effect.every == 0;
-                if (!on) continue;
+            if (effect.first < 0 || effect.first >= length || (effect.step == 0 && effect.first > 0)) Fail("bad command spread in " + token);
+            for (int r = effect.first; r < length; r += effect.step) {
                 Cell command;
                 command.command = effect.command;
                 command.info = effect.info;
                 Put(context, row + r, command, false);
+                if (effect.step == 0) break;
             }
         }
         return length;

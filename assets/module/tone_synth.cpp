@@ -98,30 +98,40 @@ Waveform SynthesizeSustain(SynthParams& p) {
 }
 
 // A plucked string or synth pluck: a harmonic wave whose upper partials die
-// away faster than the lower ones. `chorus` adds a copy detuned by cents.
+// away faster than the lower ones, falling first by `decay` and then, from
+// the level `tail`, by the slower `tail_decay`. `chorus` adds a copy detuned
+// by cents, `sub` a sine an octave below.
 Waveform SynthesizePluck(SynthParams& p) {
     Waveform wave = SilentWaveform(p, 16000, 0.6);
     wave.pitch = p.Number("freq", 523.25);
     const std::string shape = p.Text("wave", "saw");
     const double duty = p.Number("duty", 0.5);
     const double decay = p.Number("decay", 0.3), damping = p.Number("damping", 0.25);
+    const double tail = p.Number("tail", 0), tailDecay = p.Number("tail_decay", 1);
     const double cutoff = p.Number("cutoff", 5000);
-    const double chorus = p.Number("chorus", 0);
+    const double chorus = p.Number("chorus", 0), sub = p.Number("sub", 0);
     Noise noise(static_cast<uint32_t>(p.Number("seed", 5)));
+    struct Partial { double frequency, amplitude, damping; };
+    std::vector<Partial> partials;
     const int copies = chorus > 0 ? 2 : 1;
     for (int c = 0; c < copies; ++c) {
         const double f0 = wave.pitch * std::pow(2.0, c * chorus / 1200.0);
         for (int k = 1; k * f0 < 0.45 * wave.rate; ++k) {
             const double a = ShapeAmplitude(shape.c_str(), k, duty) * LowPassGain(k * f0, cutoff) / copies;
-            const double tau = decay / (1 + damping * (k - 1));
-            const double phase = 2 * Pi * Random(noise);
-            for (size_t i = 0; i < wave.values.size(); ++i) {
-                const double t = i / wave.rate;
-                wave.values[i] += a * std::exp(-t / tau) * std::sin(2 * Pi * k * f0 * t + phase);
-            }
+            partials.push_back({k * f0, a, 1 + damping * (k - 1)});
         }
     }
-    FadeEnds(wave.values, wave.rate, 0.002, p.Number("fade", 0.05));
+    if (sub > 0) partials.push_back({wave.pitch / 2, sub, 1});
+    for (const Partial& partial : partials) {
+        const double phase = 2 * Pi * Random(noise);
+        for (size_t i = 0; i < wave.values.size(); ++i) {
+            const double t = i / wave.rate;
+            const double envelope = (1 - tail) * std::exp(-t * partial.damping / decay) +
+                                    tail * std::exp(-t * partial.damping / tailDecay);
+            wave.values[i] += partial.amplitude * envelope * std::sin(2 * Pi * partial.frequency * t + phase);
+        }
+    }
+    FadeEnds(wave.values, wave.rate, p.Number("attack", 0.002), p.Number("fade", 0.05));
     return wave;
 }
 

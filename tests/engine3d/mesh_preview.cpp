@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "assets/textures/texture_pictures.h"
 #include "display/rgb_buffer.h"
 #include "effects/background_buffer.h"
-#include "effects/rix_image.h"
-#include "effects/sine_table.h"
 #include "effects/texture.h"
 #include "engine3d/face_sort.h"
-#include "engine3d/meshes.h"
-#include "engine3d/normals.h"
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "show_scene.h"
 
 namespace {
 
@@ -78,19 +74,13 @@ void PutFrame(std::vector<Rgb>& sheet, int sheetWidth, int column, int row) {
     }
 }
 
-void SetAnglesAfterSteps(int steps) {
-    engine3d::BaseEntry.angles[0] = static_cast<uint16_t>(140 * steps);
-    engine3d::BaseEntry.angles[1] = static_cast<uint16_t>(110 * steps);
-    engine3d::BaseEntry.angles[2] = static_cast<uint16_t>(60 * steps);
-}
-
 // Frames of the rotation at rest in the middle, as the show ends it.
 void WriteRotationSheet(const std::string& path) {
     constexpr int Columns = 3, Rows = 3;
     const int sheetWidth = Columns * Width * Zoom;
     std::vector<Rgb> sheet(sheetWidth * Rows * Height * Zoom);
     for (int i = 0; i < Columns * Rows; ++i) {
-        SetAnglesAfterSteps(i * 53);
+        engine3d_scene::SetAnglesAfterSteps(i * 53);
         DrawFrame();
         PutFrame(sheet, sheetWidth, i % Columns, i / Columns);
     }
@@ -100,8 +90,8 @@ void WriteRotationSheet(const std::string& path) {
 // The object entering from the side, cut by the picture's left edge.
 void WriteClippedFrame(const std::string& path) {
     const int32_t savedX = engine3d::BaseEntry.position.x;
-    engine3d::BaseEntry.position.x = 900000;
-    SetAnglesAfterSteps(40);
+    engine3d::BaseEntry.position.x = 350000;
+    engine3d_scene::SetAnglesAfterSteps(40);
     DrawFrame();
     std::vector<Rgb> image(Width * Zoom * Height * Zoom);
     PutFrame(image, Width * Zoom, 0, 0);
@@ -117,16 +107,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    effects::BuildSineTable();
-    engine3d::ComputeNormals(engine3d::MainMesh);
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture.palette);
-    effects::UpsampleTexture(picture.pixels);
-
-    // As the show draws it: visible, turning about the pivot it sets.
-    engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
-    engine3d::MainMeshObject.pivotOffset.x = 2000;
-
+    engine3d_scene::PrepareShowScene();
     WriteRotationSheet(dir + "/mesh_rotation.png");
     WriteClippedFrame(dir + "/mesh_clipped.png");
     return 0;

@@ -152,7 +152,7 @@ TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
 
 TEST(Machine, UnmappedPortsFloatHigh) {
     Machine m;
-    m.Run([&] { EXPECT_EQ(m.PortIn(0x22E), 0xFF); });
+    m.Run([&] { EXPECT_EQ(m.PortIn(0x100), 0xFF); });
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ double SphereRadiusAt(double radius, double h) { return std::sqrt(std::max(radiu
 
 double Fraction(double v) { return v - std::floor(v); }
 
+// Distance wanted between vertices: more of them where the surface bends
+// tightly, but not so many that the big ball goes short.
+double Spacing(double featureRadius) { return std::sqrt(featureRadius); }
+
 }  // namespace
 
 TripodShape::TripodShape(const ShapeParameters& parameters) : p_(parameters) {
@@ -48,8 +52,7 @@ double TripodShape::ArmRadius(double h, double length) const {
 std::vector<ProfileSample> TripodShape::TabulateProfile(double length) const {
     std::vector<ProfileSample> samples;
     const double h0 = p_.ballRadius * std::cos(capAngle_);
-    const double logTanStart = std::log(std::tan(capAngle_ / 2));
-    double logTan = logTanStart;
+    double logTan = std::log(std::tan(capAngle_ / 2));
     double area = 0;
     double prevH = h0, prevRho = ArmRadius(h0, length);
     for (int i = 0; i <= NeckSteps; ++i) {
@@ -87,10 +90,6 @@ bool TripodShape::InAnyCap(Vec3 direction) const {
     }
     return false;
 }
-
-// Distance wanted between vertices: more of them where the surface bends
-// tightly, but not so many that the ball goes short.
-double TripodShape::Spacing(double featureRadius) const { return std::sqrt(featureRadius); }
 
 SurfacePoint TripodShape::ArmPoint(const Arm& arm, double areaFraction, double angle) const {
     const std::vector<ProfileSample>& profile = arm.profile;

@@ -58,7 +58,6 @@ private:
     double ArmRadius(double h, double length) const;
     bool InAnyCap(Vec3 direction) const;
     SurfacePoint ArmPoint(const Arm& arm, double areaFraction, double angle) const;
-    double Spacing(double featureRadius) const;
 
     ShapeParameters p_;
     double capAngle_;  // where the arms leave the ball, from their axes

@@ -1,0 +1,73 @@
+#include "host/play/play_options.h"
+
+#include <cstdlib>
+
+namespace play {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: trichrome-play FILE.s3m [--device sb|sbpro] [--seconds N] [--wav FILE] [--rows FILE]\n";
+
+constexpr const char* Help =
+    "Plays an S3M module through trichrome's music system on the emulated PC.\n"
+    "\n"
+    "  --device sb|sbpro  the card: Sound Blaster (mono, default) or Sound Blaster Pro (stereo)\n"
+    "  --seconds N        play N seconds of sound; without it the song plays until it comes round again\n"
+    "  --wav FILE         the card's output as heard, 8-bit at 20,000 bytes a second\n"
+    "  --rows FILE        one line per row started: time_s order pattern row\n"
+    "  --help             this text\n"
+    "\n"
+    "A file outside the player's data model is refused with one line naming what is wrong (status 2).\n";
+
+ParsedCommandLine Failure(const std::string& why) { return {std::nullopt, why + "\n" + Usage, 2}; }
+
+std::optional<double> Seconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value > 0) || value > 24 * 3600) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    PlayOptions options;
+    bool moduleGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--help") return {std::nullopt, std::string(Usage) + "\n" + Help, 0};
+        if (argument == "--device" || argument == "--seconds" || argument == "--wav" || argument == "--rows") {
+            if (!hasValue) return Failure(argument + " needs a value");
+            const std::string& value = arguments[++i];
+            if (argument == "--device") {
+                if (value == "sb") {
+                    options.device = Device::SoundBlaster;
+                } else if (value == "sbpro") {
+                    options.device = Device::SoundBlasterPro;
+                } else {
+                    return Failure("--device takes sb or sbpro, not " + value);
+                }
+            } else if (argument == "--seconds") {
+                options.seconds = Seconds(value);
+                if (!options.seconds) return Failure("--seconds takes a number of seconds above 0, not " + value);
+            } else if (argument == "--wav") {
+                options.wavPath = value;
+            } else {
+                options.rowsPath = value;
+            }
+        } else if (!argument.empty() && argument[0] == '-') {
+            return Failure("unknown option " + argument);
+        } else if (moduleGiven) {
+            return Failure("one module at a time");
+        } else {
+            options.module = argument;
+            moduleGiven = true;
+        }
+    }
+    if (!moduleGiven) return Failure("no module given");
+    return {options, "", 0};
+}
+
+}  // namespace play

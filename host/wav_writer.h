@@ -1,0 +1,58 @@
+// --wav: a card's output as heard, at its own rate and width, in a RIFF WAV
+// file (8-bit unsigned for the Sound Blaster family, 16-bit for the GF1).
+// It drains the card's ring on the machine's thread as the run goes; the
+// sizes in the header are fixed up when it closes.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc/audio_ring.h"
+
+namespace host {
+
+struct WavFormat {
+    uint32_t sampleRate = 20000;
+    int channels = 1;
+    int bits = 8;
+    bool operator==(const WavFormat&) const = default;
+};
+
+class WavWriter {
+public:
+    static constexpr size_t HeaderBytes = 44;
+
+    WavWriter() = default;
+    ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    bool Open(const std::string& path, std::string& error);
+    // Moves everything waiting in the card's ring into the file, and into
+    // `relay` too when one is given (a player that listens at the same time).
+    void Drain(pc::AudioOutput& output, pc::AudioOutput* relay = nullptr);
+    // The first samples fix the file's format; later ones of another layout
+    // are converted to it (a rate change cannot be, and is only noted).
+    void Write(const int16_t* samples, size_t count, const WavFormat& format);
+    // Writes the final header. Also done by the destructor.
+    bool Close(std::string& error);
+
+    uint64_t frames() const { return dataBytes_ / BytesPerFrame(); }
+    bool formatChanged() const { return formatChanged_; }
+
+private:
+    size_t BytesPerFrame() const { return static_cast<size_t>(format_.channels) * (format_.bits / 8); }
+    void WriteSample(int16_t sample);
+    void WriteHeader();
+
+    FILE* file_ = nullptr;
+    WavFormat format_;
+    bool formatFixed_ = false;
+    bool formatChanged_ = false;
+    uint64_t dataBytes_ = 0;
+    std::vector<int16_t> scratch_;
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace host

@@ -1,0 +1,131 @@
+#include "music/sb/channel_mixer.h"
+
+#include "music/channel_state.h"
+#include "music/driver_state.h"
+#include "music/player_state.h"
+#include "music/sb/mixer_tables.h"
+#include "music/volume.h"
+#include "platform/memory.h"
+#include "platform/program_data.h"
+
+namespace music {
+
+PROGRAM_STATE uint16_t MixBuffer[MixBufferEntries];
+
+namespace {
+
+constexpr uint16_t LongestRun = 1024;
+constexpr uint16_t RunMargin = 256;
+constexpr uint32_t LoopWrapLimit = 65536;  // subtractions after which a loop that never comes back ends
+
+// A channel as its steps see it: the play position as one 16.16 number,
+// which advances by Step with the fraction's carry, wrapping at 16 bits.
+struct Voice {
+    uint16_t sample;       // paragraph of the sample bytes
+    uint32_t position;     // Position in the high half, PositionFraction in the low
+    uint32_t step;
+    const int8_t* scale;   // the channel's row of VolumeTables
+    uint16_t* sum;         // where the next frame adds
+    int stride;            // sums per frame
+};
+
+uint16_t WholePosition(const Voice& voice) { return static_cast<uint16_t>(voice.position >> 16); }
+
+// n steps of fetch, scale, add, advance.
+void RunSteps(Voice& voice, uint16_t n) {
+    uint32_t position = voice.position;
+    uint16_t* sum = voice.sum;
+    for (uint16_t k = 0; k < n; ++k) {
+        const uint8_t byte = platform::ReadFar8({voice.sample, static_cast<uint16_t>(position >> 16)});
+        *sum = static_cast<uint16_t>(*sum + voice.scale[byte]);
+        sum += voice.stride;
+        position += voice.step;
+    }
+    voice.position = position;
+    voice.sum = sum;
+}
+
+// How many frames may run before the end is tested again: about as many as
+// reach 256 bytes past the end. A step too long to fit that margin goes one
+// frame at a time, where the planned run would never move.
+uint16_t RunLength(const Voice& voice, uint16_t end, uint16_t framesLeft) {
+    const auto whole = static_cast<uint16_t>(voice.step >> 16);
+    if (whole == 0) return framesLeft;
+    const uint16_t position = WholePosition(voice);
+    uint16_t frames = static_cast<uint16_t>(static_cast<uint16_t>(end - position + RunMargin) / whole);
+    if (frames == 0 && position < end) frames = 1;
+    return frames < framesLeft ? frames : framesLeft;
+}
+
+// Takes a position at or past the loop end back by whole loop lengths.
+// False when the sample does not loop, or when its loop start lies beyond
+// its end and the position never comes back below it.
+bool WrapIntoLoop(uint16_t& position, uint16_t loopStart, uint16_t loopEnd) {
+    const auto length = static_cast<uint16_t>(loopEnd - loopStart);
+    if (loopEnd == 0 || length == 0) return false;
+    if (length <= loopEnd) {
+        const auto loops = static_cast<uint16_t>((position - loopEnd) / length + 1);
+        position = static_cast<uint16_t>(position - loops * length);
+        return true;
+    }
+    for (uint32_t i = 0; i < LoopWrapLimit && position >= loopEnd; ++i) position = static_cast<uint16_t>(position - length);
+    return position < loopEnd;
+}
+
+// One channel over at most LongestRun frames. False when its sample ended.
+bool MixPiece(int channel, Voice& voice, uint16_t frames) {
+    const uint16_t loopEnd = ChannelState.LoopEnd[channel];
+    const uint16_t end = loopEnd != 0 ? loopEnd : ChannelState.SampleLength[channel];
+    uint16_t left = frames;
+    while (left > 0) {
+        const uint16_t n = RunLength(voice, end, left);
+        RunSteps(voice, n);
+        left = static_cast<uint16_t>(left - n);
+        uint16_t position = WholePosition(voice);
+        if (position < end) continue;
+        if (!WrapIntoLoop(position, ChannelState.LoopStart[channel], loopEnd)) return false;
+        voice.position = uint32_t{position} << 16 | (voice.position & 0xFFFF);
+    }
+    return true;
+}
+
+Voice VoiceOf(int channel, uint16_t cursor) {
+    const int stride = StereoOutput ? 2 : 1;
+    const int side = StereoOutput ? (ChannelState.PanSide[channel] & 1) : 0;
+    const uint8_t volume = ChannelState.Volume[channel];
+    return Voice{
+        ChannelState.SampleData[channel],
+        uint32_t{ChannelState.Position[channel]} << 16 | ChannelState.PositionFraction[channel],
+        ChannelState.Step[channel],
+        VolumeTables[volume > MaxVolume ? MaxVolume : volume],
+        &MixBuffer[cursor * stride + side],
+        stride,
+    };
+}
+
+void MixChannel(int channel, uint16_t cursor, uint16_t frames) {
+    Voice voice = VoiceOf(channel, cursor);
+    bool sounding = true;
+    for (uint16_t left = frames; left > 0 && sounding;) {
+        const uint16_t piece = left < LongestRun ? left : LongestRun;
+        sounding = MixPiece(channel, voice, piece);
+        left = static_cast<uint16_t>(left - piece);
+    }
+    ChannelState.Position[channel] = WholePosition(voice);
+    ChannelState.PositionFraction[channel] = static_cast<uint16_t>(voice.position);
+    if (!sounding) ChannelState.Playing[channel] = 0;
+}
+
+}  // namespace
+
+void MixChannels(uint16_t cursor, uint16_t frames) {
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if ((ChannelState.Playing[channel] & ChannelState.Enabled[channel]) == 0) {
+            ChannelState.Playing[channel] = 0;
+            continue;
+        }
+        MixChannel(channel, cursor, frames);
+    }
+}
+
+}  // namespace music

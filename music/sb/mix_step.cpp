@@ -1,0 +1,62 @@
+#include "music/sb/mix_step.h"
+
+#include "music/driver_state.h"
+#include "music/player_state.h"
+#include "music/sb/channel_mixer.h"
+#include "music/sb/mixer_tables.h"
+#include "music/sb/output_buffer.h"
+#include "music/sequencer.h"
+#include "platform/memory.h"
+
+namespace music {
+
+namespace {
+
+constexpr uint16_t HighestSum = SumLevels - 1;
+
+void ClearSums(uint16_t count) {
+    for (uint16_t k = 0; k < count; ++k) MixBuffer[k] = SumZero;
+}
+
+// Runs the ticks that fall into `frames` frames and mixes the pieces
+// between them.
+void MixFramesWithTicks(uint16_t frames) {
+    uint16_t mixed = frames < SamplesLeftInTick ? frames : SamplesLeftInTick;
+    uint16_t chunk = mixed;
+    if (chunk > 0) MixChannels(0, chunk);
+    while (mixed < frames) {
+        Tick();
+        const auto left = static_cast<uint16_t>(frames - mixed);
+        chunk = left < SamplesLeftInTick ? left : SamplesLeftInTick;
+        MixChannels(mixed, chunk);
+        mixed = static_cast<uint16_t>(mixed + chunk);
+    }
+    SamplesLeftInTick = static_cast<uint16_t>(SamplesLeftInTick - chunk);
+}
+
+// More channels than the module's eight could take a sum out of the
+// table's range: it is clipped like the table's own ends.
+uint8_t OutputByte(uint16_t sum) {
+    if (sum > HighestSum) sum = (sum & 0x8000) ? 0 : HighestSum;
+    return ClipTable[sum];
+}
+
+void ConvertSums(uint16_t start, uint16_t count) {
+    uint16_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const uint32_t word = OutputByte(MixBuffer[k]) | OutputByte(MixBuffer[k + 1]) << 8 |
+                              OutputByte(MixBuffer[k + 2]) << 16 | uint32_t{OutputByte(MixBuffer[k + 3])} << 24;
+        platform::WriteFar32({DmaBufferSegment, static_cast<uint16_t>(start + k)}, word);
+    }
+    for (; k < count; ++k) platform::WriteFar8({DmaBufferSegment, static_cast<uint16_t>(start + k)}, OutputByte(MixBuffer[k]));
+}
+
+}  // namespace
+
+void MixStep(uint16_t start, uint16_t count) {
+    ClearSums(count);
+    MixFramesWithTicks(StereoOutput ? count / 2 : count);
+    ConvertSums(start, count);
+}
+
+}  // namespace music
