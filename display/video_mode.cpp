@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "assets/palettes/palettes.h"
+#include "display/logo.h"
 #include "display/rgb_buffer.h"
+#include "display/text_writer.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
@@ -20,9 +22,7 @@ constexpr uint8_t VideoMode13h = 0x13;
 constexpr uint8_t RetraceBit = 0x08;
 constexpr int LogoPaletteFirstColour = 192;
 
-// Sequencer and CRTC writes: index in the low byte, value in the high.
-constexpr uint16_t Register(uint8_t index, uint8_t value) { return static_cast<uint16_t>(value << 8 | index); }
-constexpr uint8_t MapMask = 0x02, MemoryMode = 0x04;
+constexpr uint8_t MapMask = MapMaskRegister, MemoryMode = 0x04;
 constexpr uint8_t MaximumScanLine = 0x09, UnderlineLocation = 0x14, ModeControl = 0x17;
 
 constexpr uint8_t EvenColumnPlanes = 0x03;
@@ -61,11 +61,11 @@ void SetVideoMode() {
     platform::BiosSetVideoMode(VideoMode13h);
     platform::VgaDacWriteIndex(0);
     for (int i = 0; i < 768; ++i) platform::VgaDacWrite(0);
-    platform::VgaSequencerWrite(Register(MemoryMode, 0x06));        // chain-4 off, odd/even off
-    platform::VgaCrtcWrite(Register(UnderlineLocation, 0x00));      // doubleword addressing off
-    platform::VgaCrtcWrite(Register(ModeControl, 0xE3));            // byte addressing
-    platform::VgaCrtcWrite(Register(MaximumScanLine, 0x00));        // 400 lines, each shown once
-    platform::VgaSequencerWrite(Register(MapMask, 0x0F));
+    platform::VgaSequencerWrite(RegisterWrite(MemoryMode, 0x06));        // chain-4 off, odd/even off
+    platform::VgaCrtcWrite(RegisterWrite(UnderlineLocation, 0x00));      // doubleword addressing off
+    platform::VgaCrtcWrite(RegisterWrite(ModeControl, 0xE3));            // byte addressing
+    platform::VgaCrtcWrite(RegisterWrite(MaximumScanLine, 0x00));        // 400 lines, each shown once
+    platform::VgaSequencerWrite(RegisterWrite(MapMask, 0x0F));
     for (uint32_t offset = 0; offset < 0x10000; offset += 4) {
         platform::VgaWrite32(static_cast<uint16_t>(offset), 0);
     }
@@ -77,10 +77,12 @@ void SetVideoMode() {
 
 void PresentFrame() {
     const uint16_t pageBase = PageIndex == 0 ? Page0Base : Page1Base;
-    platform::VgaSequencerWrite(Register(MapMask, EvenColumnPlanes));
+    platform::VgaSequencerWrite(RegisterWrite(MapMask, EvenColumnPlanes));
     PresentColumns(pageBase, 0);
-    platform::VgaSequencerWrite(Register(MapMask, OddColumnPlanes));
+    platform::VgaSequencerWrite(RegisterWrite(MapMask, OddColumnPlanes));
     PresentColumns(pageBase, 1);
+    DrawTextLine(pageBase);
+    DrawLogo(pageBase);
     DisplayStart = pageBase;
     PageIndex = static_cast<uint16_t>(1 - PageIndex);
     ++PresentedFrames;

@@ -1,5 +1,6 @@
 #include "host/session.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <filesystem>
 
@@ -17,6 +18,28 @@ namespace host {
 ProgramView ReadProgramView() {
     return ProgramView{display::FrameCounter, music::RowCounter, display::Brightness, show::CurrentEvent,
                        display::PresentedFrames};
+}
+
+// The setup menu's keys for --device, --port and --irq; without --port or
+// --irq the answer is where the chosen card's jumpers put it.
+std::string MenuAnswers(const Options& options) {
+    static constexpr uint8_t Irqs[] = {2, 3, 5, 7, 11, 15};
+    if (options.device.empty()) return "";
+    if (options.device == "none") return "4";
+    const bool gus = options.device == "gus";
+    std::string keys = gus ? "3" : options.device == "sb" ? "1" : "2";
+    const CardJumpers& card = gus ? options.gus : options.sb;
+    const uint16_t port = options.port.value_or(card.port);
+    const uint8_t irq = options.irq.value_or(card.irq);
+    // A card jumpered where the menu offers no key is answered with the nearest offer.
+    const int portKey = std::clamp((port - 0x200) / 0x10, 1, 6);
+    int irqKey = 1;
+    for (int k = 0; k < 6; ++k) {
+        if (Irqs[k] == irq) irqKey = k + 1;
+    }
+    keys += static_cast<char>('0' + portKey);
+    keys += static_cast<char>('0' + irqKey);
+    return keys;
 }
 
 Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}
@@ -106,7 +129,7 @@ int Session::Run() {
                          a.port, a.value);
         });
     }
-    for (char c : options_.keys) machine_.PressKey(KeyForCharacter(c));
+    for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
     if (machine_.aborted()) {

@@ -20,6 +20,9 @@ struct ProgramView {
 };
 ProgramView ReadProgramView();
 
+// The keys that answer the setup menu as --device, --port and --irq say.
+std::string MenuAnswers(const Options& options);
+
 class Session {
 public:
     Session(const Options& options, pc::Machine& machine);

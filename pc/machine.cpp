@@ -18,7 +18,10 @@ constexpr uint8_t KeyboardVector = 0x09;
 constexpr int KeyboardIrq = 1;
 
 // Keys for the BIOS's own handlers in the handler registry.
-char biosTick, biosKeyboard, biosEndOfInterrupt, biosSlaveEndOfInterrupt, biosIret;
+char biosTick, biosKeyboard, biosEndOfInterrupt, biosSlaveEndOfInterrupt, biosIrq9, biosIret;
+
+constexpr uint8_t Irq9Vector = 0x71;
+constexpr uint8_t Irq2Vector = 0x0A;
 
 }  // namespace
 
@@ -64,6 +67,12 @@ void Machine::InstallBios() {
         PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
         PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
     }, &biosSlaveEndOfInterrupt);
+    // An AT's IRQ 2 line arrives on the slave as IRQ 9; the BIOS ends it
+    // there and passes it on as interrupt 0Ah, where IRQ 2 handlers sit.
+    RegisterHandler([this] {
+        PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+        CallHandler(ReadVector(Irq2Vector));
+    }, &biosIrq9);
     RegisterHandler([] {}, &biosIret);
 }
 
@@ -88,6 +97,7 @@ void Machine::Reset() {
     for (int v = 0; v < 256; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosIret));
     for (int v = 0x0A; v <= 0x0F; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosEndOfInterrupt));
     for (int v = 0x70; v <= 0x77; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosSlaveEndOfInterrupt));
+    WriteVector(Irq9Vector, AddressOf(&biosIrq9));
     WriteVector(TimerVector, AddressOf(&biosTick));
     WriteVector(KeyboardVector, AddressOf(&biosKeyboard));
     LoadProgramImage();
@@ -209,7 +219,7 @@ FarAddress Machine::RegisterHandler(std::function<void()> handler, void* key) {
     const FarAddress known = AddressOf(key);
     if (known) return known;
     const bool bios = key == &biosTick || key == &biosKeyboard || key == &biosEndOfInterrupt ||
-                      key == &biosSlaveEndOfInterrupt || key == &biosIret;
+                      key == &biosSlaveEndOfInterrupt || key == &biosIrq9 || key == &biosIret;
     FarAddress address;
     if (bios) {
         address = FarAddress{BiosSegment} << 16 | (0xE000u + 16u * static_cast<uint32_t>(handlers_.size()));

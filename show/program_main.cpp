@@ -13,6 +13,7 @@
 #include "engine3d/normals.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "show/setup_menu.h"
 #include "show/show_script.h"
 
 namespace show {
@@ -38,6 +39,7 @@ void ProgramMain() {
     effects::PrepareFirstTexture();
     engine3d::ComputeNormals(engine3d::MainMesh);
     BuildFixedTables();
+    SetupMenu();
     display::SetVideoMode();
     display::InstallFrameTimer();
     effects::FloorPosition.y = FloorStartY;

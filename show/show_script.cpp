@@ -1,7 +1,10 @@
 #include "show/show_script.h"
 
 #include "assets/textures/texture_pictures.h"
+#include "display/credit_lines.h"
+#include "display/logo.h"
 #include "display/palette_fader.h"
+#include "display/text_writer.h"
 #include "effects/crawlers.h"
 #include "effects/glow_points.h"
 #include "effects/rix_image.h"
@@ -23,18 +26,47 @@ using engine3d::BaseEntry;
 using engine3d::MainMeshObject;
 
 void Fade(int16_t step) { display::FadeStep = step; }
+void Credit(int line) { display::TextWriter(display::CreditLines[line]); }
 
 // 0: fade in over the first texture, everything else still off.
 void Opening() {
     MainMeshObject.pivotOffset.x = 2000;
     effects::GlowPointsOff = 1;
     Fade(16);
+    display::TextVisible = 0;
+    display::LogoEnabled = 0;
     MainMeshObject.mode = engine3d::ModeHidden;
     effects::CrawlerWriteMode = effects::CrawlerMode::Swap;
 }
 
-void CrawlersAppear() { effects::CrawlerCountStep = 1; }
-void AllCrawlers() { effects::CrawlerCount = 60; }
+void FirstCredit() {
+    Credit(1);
+    display::TextVisible = 1;
+}
+
+void SecondCredit() { Credit(2); }
+
+// The empty line leaves the text line visible but clear.
+void ClearCredit() { Credit(display::EmptyCreditLine); }
+
+void CrawlersAppear() {
+    effects::CrawlerCountStep = 1;
+    ClearCredit();
+}
+
+void AllCrawlersThirdCredit() {
+    effects::CrawlerCount = 60;
+    Credit(3);
+}
+
+void FifthCredit() { Credit(5); }
+void FourthCredit() { Credit(4); }
+
+void LogoAppears() {
+    display::TextVisible = 0;
+    display::LogoEnabled = 1;
+}
+
 void Nothing() {}
 
 void CubeGlowsAppear() {
@@ -85,14 +117,14 @@ void Blackout() {
 
 const ShowEvent ShowScript[ShowEventCount] = {
     {WaitKind::Frames, 0, Opening},  // run at once, before any wait
-    {WaitKind::Row, 128, Nothing},
-    {WaitKind::Row, 192, Nothing},
+    {WaitKind::Row, 128, FirstCredit},
+    {WaitKind::Row, 192, SecondCredit},
     {WaitKind::Row, 256, CrawlersAppear},
-    {WaitKind::Row, 320, AllCrawlers},
-    {WaitKind::Row, 384, Nothing},
-    {WaitKind::Row, 448, Nothing},
-    {WaitKind::Row, 512, Nothing},
-    {WaitKind::Row, 520, Nothing},
+    {WaitKind::Row, 320, AllCrawlersThirdCredit},
+    {WaitKind::Row, 384, FifthCredit},  // the credits run 1, 2, 3, 5, 4
+    {WaitKind::Row, 448, FourthCredit},
+    {WaitKind::Row, 512, ClearCredit},
+    {WaitKind::Row, 520, LogoAppears},
     {WaitKind::Row, 576, Nothing},
     {WaitKind::Row, 768, CubeGlowsAppear},
     {WaitKind::Row, 1088, CrawlersPaint},

@@ -157,3 +157,26 @@ TEST(Machine, UnmappedPortsFloatHigh) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST(Machine, IrqNineReachesTheIrqTwoVectorAsOnAnAt) {
+    Machine m;
+    int calls = 0;
+    m.Run([&] {
+        static char key;
+        m.WriteVector(0x0A, m.RegisterHandler([&] {
+            ++calls;
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        }, &key));
+        m.pic().Raise(9);
+        m.PortIn(0x100);
+        m.pic().Raise(9);
+        m.PortIn(0x100);
+    });
+    EXPECT_EQ(calls, 2) << "both controllers got their end of interrupt";
+}
+
+}  // namespace
+}  // namespace pc

@@ -24,8 +24,10 @@ protected:
             }
             lastFrame = now;
         });
+        AnswerMenuWithNoSound();
         return machine.Run(ProgramMain);
     }
+    void AnswerMenuWithNoSound() { machine.PressKey(pc::KeyPress{0x05, '4'}); }
     static constexpr pc::KeyPress Space{0x39, ' '};
     pc::Machine machine;
     bool pressed = false, ended = false;
@@ -56,6 +58,7 @@ TEST_F(ProgramTest, ShiftCtrlOrAltAloneDoNotEndTheShow) {
 }
 
 TEST_F(ProgramTest, AKeyTypedBeforeStartEndsTheShowAfterItsFirstFrame) {
+    AnswerMenuWithNoSound();
     machine.PressKey(Space);
     EXPECT_EQ(machine.Run(ProgramMain), 0);
     EXPECT_TRUE(machine.vga().textMode());
