@@ -52,6 +52,9 @@ function(trichrome_program_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   target_compile_options(${name} PRIVATE
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector)
+  # Whatever implements platform/ for this build comes after every program
+  # library on a link line, so the order of the libraries never matters.
+  target_link_libraries(${name} INTERFACE trichrome_platform_backend)
   target_link_libraries(trichrome_program INTERFACE ${name})
   set_property(GLOBAL APPEND PROPERTY TRICHROME_PROGRAM_LIBRARIES ${name})
 endfunction()

@@ -5,7 +5,16 @@ namespace effects {
 
 // Each component keeps 35/64 of its old value and takes 29/64 of the new
 // colour, so moving things leave trails that fade within a few frames.
-// The RgbBuffer's components must lie in 0..63, the BlendTable's rows.
+// The RgbBuffer's and the TexturePalette's components must lie in 0..63,
+// the BlendTable's rows and used columns. Takes the faster of the two ways
+// below, which give the same bytes.
 void BlendBackground();
+
+// One BlendTable read per component.
+void BlendBackgroundByTable();
+
+// The same sums in 16-byte vectors: (35 old + 29 new) >> 6 never exceeds 63
+// for components in 0..63, so no table and no limit is needed.
+void BlendBackgroundInVectors();
 
 }  // namespace effects

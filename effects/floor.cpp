@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "effects/background_buffer.h"
+#include "effects/byte_vectors.h"
 #include "effects/floor_row_table.h"
 #include "effects/sine_table.h"
 #include "effects/texture.h"
@@ -23,10 +24,6 @@ struct TexelStep {
     uint16_t v;
 };
 
-uint8_t TexelAt(TexelStep at) {
-    return Texture[(at.v & 0xFF00) | (at.u >> 8)];
-}
-
 // The upper 32 bits of the signed 64-bit product.
 int32_t HighProduct(int32_t a, int32_t b) {
     return static_cast<int32_t>((int64_t{a} * b) >> 32);
@@ -39,29 +36,41 @@ uint16_t RoundedToTexels(int32_t a, int32_t b) {
     return static_cast<uint16_t>(sum >> 8);
 }
 
-// Pixels are produced in pairs and stored two at a time.
-void DrawRowRightHalf(uint8_t* row, TexelStep at, TexelStep step) {
-    for (int column = CentreColumn; column < display::PictureWidth; column += 2) {
-        uint8_t pair[2];
-        pair[0] = TexelAt(at);
-        at = TexelStep{static_cast<uint16_t>(at.u + step.u), static_cast<uint16_t>(at.v + step.v)};
-        pair[1] = TexelAt(at);
-        at = TexelStep{static_cast<uint16_t>(at.u + step.u), static_cast<uint16_t>(at.v + step.v)};
-        std::memcpy(&row[column], pair, 2);
+// The texels of four columns in one word: the even columns' addresses in
+// the 32-bit halves of one word, the odd ones' in the other; combined, in a tree of shifts so the reads can overlap.
+inline uint64_t Texels(uint64_t even, uint64_t odd) {
+    const uint32_t ab = Texture[static_cast<uint32_t>(even)] | Texture[static_cast<uint32_t>(odd)] << 8;
+    const uint32_t cd = Texture[even >> 32] | Texture[odd >> 32] << 8;
+    return ab | cd << 16;
+}
+
+// Eight columns at a time: their coordinates in 16-bit lanes, which wrap
+// as the coordinates do, and their texel addresses computed together.
+constexpr int LaneCount = 8;
+constexpr Words8 LaneColumns = {0, 1, 2, 3, 4, 5, 6, 7};
+
+void DrawRow(uint8_t* row, TexelStep start, TexelStep step) {
+    // Column c lies c - 80 steps from the centre.
+    const Words8 first = LaneColumns - static_cast<uint16_t>(CentreColumn);
+    Words8 u = first * step.u + start.u;
+    Words8 v = first * step.v + start.v;
+    const auto strideU = static_cast<uint16_t>(LaneCount * step.u);
+    const auto strideV = static_cast<uint16_t>(LaneCount * step.v);
+    for (int column = 0; column < display::PictureWidth; column += LaneCount) {
+        const Words8 address = (v & 0xFF00) | (u >> 8);
+        // Two addresses to a word, each in a 32-bit half: taking words out
+        // of the vector is cheaper than taking lanes.
+        const Longs4 pairs = reinterpret_cast<Longs4>(address);
+        const Quads2 even = reinterpret_cast<Quads2>(pairs & 0xFFFF);
+        const Quads2 odd = reinterpret_cast<Quads2>(pairs >> 16);
+        const uint64_t texels = Texels(even[0], odd[0]) | Texels(even[1], odd[1]) << 32;
+        std::memcpy(&row[column], &texels, LaneCount);
+        u += strideU;
+        v += strideV;
     }
 }
 
-// From the centre leftwards: columns 79 down to 0, each step subtracting.
-void DrawRowLeftHalf(uint8_t* row, TexelStep at, TexelStep step) {
-    for (int column = CentreColumn - 1; column > 0; column -= 2) {
-        uint8_t pair[2];
-        at = TexelStep{static_cast<uint16_t>(at.u - step.u), static_cast<uint16_t>(at.v - step.v)};
-        pair[1] = TexelAt(at);
-        at = TexelStep{static_cast<uint16_t>(at.u - step.u), static_cast<uint16_t>(at.v - step.v)};
-        pair[0] = TexelAt(at);
-        std::memcpy(&row[column - 1], pair, 2);
-    }
-}
+static_assert(display::PictureWidth % LaneCount == 0);
 
 }  // namespace
 
@@ -80,8 +89,7 @@ void DrawFloor() {
         const TexelStep step{RoundedToTexels(-q, 0), RoundedToTexels(p, 0)};
 
         uint8_t* row = &BackgroundBuffer[r * display::PictureWidth];
-        DrawRowRightHalf(row, start, step);
-        DrawRowLeftHalf(row, start, step);
+        DrawRow(row, start, step);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "effects/glow.h"
 
+#include <cstring>
+
 #include "assets/glows/glow_sprite_table.h"
 #include "display/rgb_buffer.h"
+#include "effects/byte_vectors.h"
+#include "effects/pixel_words.h"
 
 namespace effects {
 
@@ -9,44 +13,131 @@ namespace {
 
 constexpr int GlowExtent = 2 * assets::GlowSpriteRows;  // 64 rows and columns
 constexpr int GlowHalf = GlowExtent / 2;
+constexpr int ComponentLimit = 63;
 
-// What a glow of intensity s adds to one component: its ramp plus s itself.
+int Saturated(int value) { return value < ComponentLimit ? value : ComponentLimit; }
+
+// What intensity s adds to each component: its ramp plus s itself. Limited
+// to 63, since a component plus 63 already saturates. Kept as a pixel word:
+// red, green, blue, 0.
 struct GlowLift {
-    uint8_t red[assets::GlowIntensityLevels];
-    uint8_t green[assets::GlowIntensityLevels];
-    uint8_t blue[assets::GlowIntensityLevels];
+    uint32_t words[assets::GlowIntensityLevels];
 };
 
-uint8_t RampLevel(int intensity, uint16_t step) {
-    return static_cast<uint8_t>(static_cast<uint16_t>(intensity * step) >> 8);
+int LiftLevel(int intensity, uint16_t step) {
+    const int ramp = static_cast<uint16_t>(intensity * step) >> 8;
+    return Saturated(ramp + intensity);
 }
 
 GlowLift BuildLift(const GlowSteps& steps) {
     GlowLift lift;
     for (int s = 0; s < assets::GlowIntensityLevels; ++s) {
-        lift.red[s] = static_cast<uint8_t>(RampLevel(s, steps.red) + s);
-        lift.green[s] = static_cast<uint8_t>(RampLevel(s, steps.green) + s);
-        lift.blue[s] = static_cast<uint8_t>(RampLevel(s, steps.blue) + s);
+        lift.words[s] = static_cast<uint32_t>(LiftLevel(s, steps.red) | LiftLevel(s, steps.green) << 8 |
+                                              LiftLevel(s, steps.blue) << 16);
     }
     return lift;
 }
 
-uint8_t Saturated(int value) {
-    return static_cast<uint8_t>(value < 63 ? value : 63);
-}
+constexpr int Max(int a, int b) { return a > b ? a : b; }
+constexpr int Min(int a, int b) { return a < b ? a : b; }
+
+// The columns [first, end) of a glow row, or of the glow.
+struct ColumnRun {
+    int first, end;
+};
 
 // The rows and columns of the glow that land on the picture.
 struct GlowClip {
     int firstRow, endRow;
-    int firstColumn, endColumn;
+    ColumnRun columns;
 };
-
-constexpr int Max(int a, int b) { return a > b ? a : b; }
-constexpr int Min(int a, int b) { return a < b ? a : b; }
 
 GlowClip ClipGlow(int left, int top) {
     return GlowClip{Max(0, -top), Min(GlowExtent, display::PictureHeight - top),
-                    Max(0, -left), Min(GlowExtent, display::PictureWidth - left)};
+                    {Max(0, -left), Min(GlowExtent, display::PictureWidth - left)}};
+}
+
+// Intensity 0 adds nothing to components that are at most 63, so the
+// columns of 0 at either end of a sprite row are left out. The row is
+// scanned a word at a time, then the word's bytes.
+constexpr int ScanBytes = 4;
+constexpr int ScanWords = assets::GlowSpriteWidth / ScanBytes;
+
+uint32_t ScanWord(const uint8_t* intensities, int w) {
+    uint32_t word;
+    std::memcpy(&word, &intensities[w * ScanBytes], ScanBytes);
+    return word;
+}
+
+ColumnRun LitColumns(const uint8_t* intensities, ColumnRun clip) {
+    int first = 0;
+    while (first < ScanWords && ScanWord(intensities, first) == 0) ++first;
+    if (first == ScanWords) return ColumnRun{0, 0};
+    int last = ScanWords - 1;
+    while (ScanWord(intensities, last) == 0) --last;
+    ColumnRun run{first * ScanBytes, (last + 1) * ScanBytes};
+    while (intensities[run.first] == 0) ++run.first;
+    while (intensities[run.end - 1] == 0) --run.end;
+    return ColumnRun{Max(run.first, clip.first), Min(run.end, clip.end)};
+}
+
+// The columns drawn in groups of sixteen pixels: the run widened to whole
+// groups where the glow's columns on the picture allow it (the extra pixels
+// take their own intensities, so they come out as the glow defines them),
+// otherwise the run's whole groups from its start; the rest of the run is
+// drawn pixel by pixel.
+ColumnRun GroupedColumns(ColumnRun run, ColumnRun clip) {
+    if (!EFFECTS_WIDE_VECTORS) return ColumnRun{run.first, run.first};
+    const int width = run.end - run.first;
+    const int widened = (width + PackedPixels - 1) / PackedPixels * PackedPixels;
+    if (widened <= clip.end - clip.first) {
+        const int first = Min(run.first, clip.end - widened);
+        return ColumnRun{first, first + widened};
+    }
+    return ColumnRun{run.first, run.first + width / PackedPixels * PackedPixels};
+}
+
+// min(63, component + lift) for sixteen pixels; the first minimum keeps the
+// sum within a byte.
+Bytes16 AddLifts(Bytes16 pixels, Bytes16 lifts) {
+    const Bytes16 limit = Bytes16{} + ComponentLimit;
+    return MinBytes(MinBytes(pixels, limit) + lifts, limit);
+}
+
+void AddLiftsAt(uint8_t* pixels, Bytes16 lifts) {
+    StoreVector(pixels, AddLifts(LoadVector<Bytes16>(pixels), lifts));
+}
+
+void AddLiftPixel(uint8_t* pixel, uint32_t lift) {
+    for (int k = 0; k < 3; ++k) pixel[k] = static_cast<uint8_t>(Saturated(pixel[k] + ((lift >> (8 * k)) & 0xFF)));
+}
+
+// The picture rows that show one sprite row (its glow row and the mirrored
+// one), as RgbBuffer offsets of glow column 0, which may lie left of the
+// picture: only columns within the clip are written.
+struct RowTargets {
+    int offsets[2];
+    int count;
+};
+
+void DrawSpriteRow(const uint8_t* intensities, ColumnRun run, ColumnRun clip, const GlowLift& lift,
+                   const RowTargets& targets) {
+    const ColumnRun grouped = GroupedColumns(run, clip);
+    for (int h = grouped.first; h < grouped.end; h += PackedPixels) {
+        const uint8_t* s = &intensities[h];
+        const PixelVectors lifts = PackSixteen([s, &lift](int i) { return uint64_t{lift.words[s[i]]}; });
+        for (int t = 0; t < targets.count; ++t) {
+            uint8_t* at = &display::RgbBuffer[targets.offsets[t] + 3 * h];
+            AddLiftsAt(at, lifts.part[0]);
+            AddLiftsAt(at + VectorBytes, lifts.part[1]);
+            AddLiftsAt(at + 2 * VectorBytes, lifts.part[2]);
+        }
+    }
+    for (int h = grouped.end; h < run.end; ++h) {
+        for (int t = 0; t < targets.count; ++t) {
+            AddLiftPixel(&display::RgbBuffer[targets.offsets[t] + 3 * h], lift.words[intensities[h]]);
+        }
+    }
 }
 
 }  // namespace
@@ -62,22 +153,19 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
     const GlowLift lift = BuildLift(steps);
     const GlowClip clip = ClipGlow(left, top);
     const uint8_t* spriteBase = &assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes];
-    for (int g = clip.firstRow; g < clip.endRow; ++g) {
-        // The lower half of the glow is the upper half mirrored.
-        const int spriteRow = g < assets::GlowSpriteRows ? g : GlowExtent - 1 - g;
-        const uint8_t* intensities = &spriteBase[spriteRow * assets::GlowSpriteWidth];
-        // Intensity 0 adds nothing to components that are at most 63, so
-        // the columns of 0 at either end of the row are skipped.
-        int first = clip.firstColumn, end = clip.endColumn;
-        while (first < end && intensities[first] == 0) ++first;
-        while (end > first && intensities[end - 1] == 0) --end;
-        uint8_t* pixel = &display::RgbBuffer[(top + g) * display::RgbRowBytes + (left + first) * 3];
-        for (int h = first; h < end; ++h, pixel += 3) {
-            const uint8_t s = intensities[h];
-            pixel[0] = Saturated(pixel[0] + lift.red[s]);
-            pixel[1] = Saturated(pixel[1] + lift.green[s]);
-            pixel[2] = Saturated(pixel[2] + lift.blue[s]);
+    // Glow row g and glow row 63 - g both show sprite row g: its lifts are
+    // built once for both.
+    for (int g = 0; g < assets::GlowSpriteRows; ++g) {
+        RowTargets targets{{0, 0}, 0};
+        const int glowRows[2] = {g, GlowExtent - 1 - g};
+        for (const int glowRow : glowRows) {
+            if (glowRow < clip.firstRow || glowRow >= clip.endRow) continue;
+            targets.offsets[targets.count++] = (top + glowRow) * display::RgbRowBytes + left * 3;
         }
+        if (targets.count == 0) continue;
+        const uint8_t* intensities = &spriteBase[g * assets::GlowSpriteWidth];
+        const ColumnRun run = LitColumns(intensities, clip.columns);
+        if (run.first < run.end) DrawSpriteRow(intensities, run, clip.columns, lift, targets);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr int PreferredBufferFrames = 512;  // about 11 ms
 
 }  // namespace
 
-bool AudioPlayer::Start(pc::AudioOutput& source, std::string& error) {
+bool AudioPlayer::Start(const std::vector<pc::AudioOutput*>& sources, std::string& error) {
     Stop();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
@@ -35,7 +37,11 @@ bool AudioPlayer::Start(pc::AudioOutput& source, std::string& error) {
         return false;
     }
     channels_ = have.channels;
-    stream_ = std::make_unique<AudioStream>(source, have.freq, have.channels, have.samples);
+    streams_.clear();
+    for (pc::AudioOutput* source : sources) {
+        streams_.push_back(std::make_unique<AudioStream>(*source, have.freq, have.channels, have.samples));
+    }
+    scratch_.assign(static_cast<size_t>(have.samples) * have.channels, 0.0f);
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -48,10 +54,23 @@ void AudioPlayer::Stop() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+uint64_t AudioPlayer::underruns() const {
+    uint64_t total = 0;
+    for (const auto& stream : streams_) total += stream->underruns();
+    return total;
+}
+
 void AudioPlayer::Callback(void* self, unsigned char* bytes, int length) {
     auto& player = *static_cast<AudioPlayer*>(self);
-    const auto frames = static_cast<size_t>(length) / (sizeof(float) * static_cast<size_t>(player.channels_));
-    player.stream_->Render(reinterpret_cast<float*>(bytes), frames);
+    auto* out = reinterpret_cast<float*>(bytes);
+    const size_t samples = static_cast<size_t>(length) / sizeof(float);
+    const size_t frames = samples / static_cast<size_t>(player.channels_);
+    std::fill(out, out + samples, 0.0f);
+    player.scratch_.resize(samples);
+    for (const auto& stream : player.streams_) {
+        stream->Render(player.scratch_.data(), frames);
+        for (size_t i = 0; i < samples; ++i) out[i] += player.scratch_[i];
+    }
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
-// A card's output through the host's audio device (SDL2), on SDL's audio
-// thread: the card's ring is its only link to the machine.
+// The machine's cards through the host's audio device (SDL2), on SDL's
+// audio thread: each card's ring is its only link to the machine. Every
+// card given is heard; one that plays nothing adds silence.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/audio_stream.h"
 #include "pc/audio_ring.h"
@@ -16,21 +18,22 @@ public:
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-    // Opens the default device and starts playing `source`. Returns false,
+    // Opens the default device and starts playing `sources`. Returns false,
     // with `error` set, when the host has no audio device to give.
-    bool Start(pc::AudioOutput& source, std::string& error);
+    bool Start(const std::vector<pc::AudioOutput*>& sources, std::string& error);
     void Stop();
 
     bool playing() const { return device_ != 0; }
-    // For a report at the end of a run.
-    uint64_t underruns() const { return stream_ ? stream_->underruns() : 0; }
+    // For a report at the end of a run: times a card's ring ran dry while it played.
+    uint64_t underruns() const;
 
 private:
     static void Callback(void* self, unsigned char* bytes, int length);
 
     unsigned device_ = 0;
     int channels_ = 0;
-    std::unique_ptr<AudioStream> stream_;
+    std::vector<std::unique_ptr<AudioStream>> streams_;
+    std::vector<float> scratch_;
 };
 
 }  // namespace host

@@ -35,7 +35,11 @@ Resampler::Resampler(int channels, double inputRate, double outputRate) : channe
     taps_ = 2 * static_cast<int>(std::ceil((StopbandDecibels - 7.95) / (14.36 * transition) / 2));
     baseStep_ = step_ = static_cast<uint64_t>(std::llround(inputRate / outputRate * 4294967296.0));
     BuildTable((PassEdge + StopEdge) / 2 * lower, beta);
-    // Silence before the first frame, so that the output starts at once.
+    Restart();
+}
+
+// Silence before the first frame, so that the output starts at once.
+void Resampler::Restart() {
     input_.assign(static_cast<size_t>(taps_ / 2 - 1) * channels_, 0.0f);
     position_ = static_cast<uint64_t>(taps_ / 2 - 1) << FractionBits;
 }

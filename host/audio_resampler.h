@@ -17,6 +17,9 @@ public:
     int channels() const { return channels_; }
     int taps() const { return taps_; }
 
+    // Forgets the input: the next frame pushed follows silence.
+    void Restart();
+
     // Consumes the input `speed` times as fast as the rates say (the
     // player's latency control: a fraction of a percent either way).
     void SetSpeed(double speed);

@@ -31,10 +31,21 @@ void AudioStream::FollowFormat() {
     Pause();
 }
 
-// Waits for a latency's worth of input, then fades in.
+// Waits for a latency's worth of input, then starts again from silence.
 void AudioStream::Pause() {
     priming_ = true;
     gain_ = 0;
+}
+
+// After a pause the input rises from silence, so that neither what came
+// before the pause nor the step into the new sound can click.
+void AudioStream::FadeIn(float* frames, size_t count) {
+    const auto step = static_cast<float>(1.0 / (FadeSeconds * format_.sampleRate));
+    const auto channels = static_cast<size_t>(format_.channels);
+    for (size_t f = 0; f < count && gain_ < 1; ++f) {
+        gain_ = std::min(1.0f, gain_ + step);
+        for (size_t c = 0; c < channels; ++c) frames[f * channels + c] *= gain_;
+    }
 }
 
 size_t AudioStream::BufferedInputFrames() const {
@@ -68,6 +79,7 @@ void AudioStream::Feed(size_t outputFrames) {
     const size_t got = source_.ring.Read(raw_.data(), raw_.size()) / channels;
     input_.resize(got * channels);
     for (size_t i = 0; i < input_.size(); ++i) input_[i] = static_cast<float>(raw_[i]) / 32768.0f;
+    FadeIn(input_.data(), got);
     resampler_->Push(input_.data(), got);
 }
 
@@ -101,28 +113,19 @@ void AudioStream::FadeOut(float* out, size_t frames) {
     }
 }
 
-// After a pause, from silence up to the sound, without a click.
-void AudioStream::FadeIn(float* out, size_t frames) {
-    const auto step = static_cast<float>(1.0 / (FadeSeconds * deviceRate_));
-    for (size_t f = 0; f < frames && gain_ < 1; ++f) {
-        gain_ = std::min(1.0f, gain_ + step);
-        for (int c = 0; c < deviceChannels_; ++c) out[f * deviceChannels_ + c] *= gain_;
-    }
-}
-
 void AudioStream::Render(float* out, size_t frames) {
     FollowFormat();
     if (!resampler_ || (priming_ && BufferedSeconds() < target_)) {
         FadeOut(out, frames);
         return;
     }
+    if (priming_) resampler_->Restart();
     priming_ = false;
     SteerLatency();
     Feed(frames);
     output_.resize(frames * static_cast<size_t>(format_.channels));
     const size_t produced = resampler_->Pull(output_.data(), frames);
     Spread(output_.data(), produced, out);
-    FadeIn(out, produced);
     if (produced > 0) std::copy_n(out + (produced - 1) * deviceChannels_, deviceChannels_, last_.begin());
     if (produced < frames) {
         ++underruns_;

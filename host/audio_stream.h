@@ -42,7 +42,7 @@ private:
     void Feed(size_t outputFrames);
     void Spread(const float* frames, size_t count, float* out) const;
     void FadeOut(float* out, size_t frames);
-    void FadeIn(float* out, size_t frames);
+    void FadeIn(float* frames, size_t count);
 
     pc::AudioOutput& source_;
     double deviceRate_;
@@ -56,7 +56,7 @@ private:
     double speed_ = 1;
     uint64_t underruns_ = 0;
     std::vector<float> last_;  // the last device frame played, for the fade out
-    float gain_ = 0;           // of the fade in
+    float gain_ = 0;           // of the input, rising after a pause
 
     std::vector<int16_t> raw_;
     std::vector<float> input_;

@@ -61,6 +61,7 @@ bool Session::Open(std::string& error) {
         !open(options_.ioTraceFile, ioTrace_)) {
         return false;
     }
+    if (recordingWav() && !wav_.Open(options_.wavFile, error)) return false;
     if (!options_.captureFrames.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.captureDir, ec);
@@ -70,6 +71,10 @@ bool Session::Open(std::string& error) {
         }
     }
     return true;
+}
+
+pc::AudioOutput& Session::ChosenCardOutput() {
+    return options_.device == "gus" ? machine_.gusOutput() : machine_.soundBlasterOutput();
 }
 
 void Session::WriteTraceLine(const ProgramView& view) {
@@ -95,6 +100,7 @@ void Session::FlushCapture() {
 // number that several retraces share (before the frame timer runs) is
 // captured at the last of them.
 void Session::OnRetrace(pc::Vga& vga, pc::Time) {
+    if (recordingWav()) wav_.Drain(ChosenCardOutput(), relay_);
     const ProgramView view = ReadProgramView();
     const bool newFrame = !haveLastFrame_ || view.frame != lastFrame_;
     if (newFrame) {
@@ -132,6 +138,11 @@ int Session::Run() {
     for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
+    if (recordingWav()) {
+        wav_.Drain(ChosenCardOutput(), relay_);
+        std::string error;
+        if (!wav_.Close(error)) std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+    }
     if (machine_.aborted()) {
         std::fprintf(stderr, "trichrome: %s\n", machine_.abortMessage().c_str());
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/options.h"
+#include "host/wav_writer.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -33,6 +34,13 @@ public:
     // Called by the window for each retrace, on the CPU thread.
     void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
 
+    // The output of the card that --device names: the one --wav records.
+    pc::AudioOutput& ChosenCardOutput();
+    bool recordingWav() const { return !options_.wavFile.empty(); }
+    // With --wav in the window, what the WAV writer drains is passed on here
+    // for the player.
+    void SetAudioRelay(pc::AudioOutput* relay) { relay_ = relay; }
+
 private:
     void OnRetrace(pc::Vga& vga, pc::Time when);
     void FlushCapture();
@@ -42,6 +50,8 @@ private:
     pc::Machine& machine_;
     std::function<void(const pc::DisplayFrame&)> frameSink_;
 
+    WavWriter wav_;
+    pc::AudioOutput* relay_ = nullptr;
     FILE* trace_ = nullptr;
     FILE* console_ = nullptr;
     FILE* ioTrace_ = nullptr;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/audio_player.h"
 #include "host/key_mapping.h"
 #include "host/text_renderer.h"
 
@@ -147,6 +148,16 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
         mailbox.frame = frame;
         mailbox.fresh = true;
     });
+    // Sound: the cards straight to the device, or through the WAV writer's relay.
+    pc::AudioOutput relay;
+    std::vector<pc::AudioOutput*> sources{&machine.soundBlasterOutput(), &machine.gusOutput()};
+    if (session.recordingWav()) {
+        session.SetAudioRelay(&relay);
+        sources = {&relay};
+    }
+    AudioPlayer audio;
+    std::string audioError;
+    if (!audio.Start(sources, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
     std::atomic<bool> finished{false};
     int status = 0;
     std::thread cpu([&] {
@@ -200,6 +211,7 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
         Show(window, image);
     }
     cpu.join();
+    audio.Stop();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

@@ -24,7 +24,7 @@ void InstallInterruptHandler(InterruptSlot& slot, uint8_t vector, platform::FarA
     platform::DisableInterrupts();
     platform::WriteInterruptVector(vector, handler);
     platform::EnableInterrupts();
-    platform::PicMasterCommand(NonSpecificEndOfInterrupt);
+    MasterEndOfInterrupt();
 }
 
 void RestoreInterruptHandler(const InterruptSlot& slot) {
@@ -41,5 +41,7 @@ void UnmaskIrq(uint8_t irq) {
     platform::PicMasterWriteMask(static_cast<uint8_t>(masks));
     platform::PicSlaveWriteMask(static_cast<uint8_t>(masks >> 8));
 }
+
+void MasterEndOfInterrupt() { platform::PicMasterCommand(NonSpecificEndOfInterrupt); }
 
 }  // namespace music

@@ -28,4 +28,7 @@ void RestoreInterruptHandler(const InterruptSlot& slot);
 // Clears the line's bit in the two controllers' masks.
 void UnmaskIrq(uint8_t irq);
 
+// A non-specific end of interrupt to the master controller.
+void MasterEndOfInterrupt();
+
 }  // namespace music

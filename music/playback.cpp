@@ -1,6 +1,8 @@
 #include "music/playback.h"
 
 #include "music/driver_state.h"
+#include "music/gus/gus_output.h"
+#include "music/hardware_voices.h"
 #include "music/sb/sb_output.h"
 #include "music/sequencer.h"
 #include "platform/pic.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr uint8_t StereoBit = 0x80;
 constexpr uint8_t DeviceKindBits = 0x3F;
 constexpr uint8_t AllIrqsUnmasked = 0x00;
-constexpr uint8_t NonSpecificEndOfInterrupt = 0x20;
 
 // A Sound Blaster can only play once its set-up had its memory.
 bool OutputPossible() { return !SoundBlasterFamily() || SbBuffersReady(); }
@@ -26,9 +27,11 @@ bool InitialiseDevice(uint8_t deviceCode, uint16_t port, uint8_t irq, uint8_t ra
     DeviceIrq = irq;
     RateIndex = rateIndex;
     // Bit 6 (16-bit sums) is the only way this mixer works, so it is not kept.
+    RemoveHardwareVoices();  // until the GUS installs its own
     switch (DeviceKind) {
         case SoundBlasterKind:
         case SoundBlasterProKind: return SbInitialise();
+        case GusKind: return GusInitialise();
         default: return true;
     }
 }
@@ -42,6 +45,7 @@ void StartPlayback() {
     switch (DeviceKind) {
         case SoundBlasterKind:
         case SoundBlasterProKind: SbStartOutput(); break;
+        case GusKind: GusStartOutput(); break;
         default: break;
     }
 }
@@ -51,10 +55,11 @@ void StopPlayback() {
     if (!PlaybackStarted) return;
     PlaybackStarted = false;
     RestoreInterruptHandler(DeviceVectorSlot);
-    platform::PicMasterCommand(NonSpecificEndOfInterrupt);
+    MasterEndOfInterrupt();
     switch (DeviceKind) {
         case SoundBlasterKind:
         case SoundBlasterProKind: SbStopOutput(); break;
+        case GusKind: GusStopOutput(); break;
         default: break;
     }
 }

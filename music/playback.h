@@ -1,7 +1,7 @@
 // The functions of MusicCall that reach the output device: each does the
 // part that both drivers share and passes the rest to the driver of
-// DeviceKind. Only the Sound Blaster family has a driver in this folder;
-// the GUS driver joins the switches in playback.cpp for DeviceKind 1.
+// DeviceKind: the Sound Blaster family's in music/sb/, the Gravis
+// UltraSound's in music/gus/.
 #pragma once
 #include <cstdint>
 

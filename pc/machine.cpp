@@ -175,9 +175,7 @@ void Machine::VideoWrite8(uint16_t offset, uint8_t value) {
 
 void Machine::VideoWrite32(uint16_t offset, uint32_t value) {
     Access(config_.profile.videoWrite32);
-    for (int i = 0; i < 4; ++i) {
-        vga_.WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
-    }
+    vga_.WriteMemory32(offset, value);
     TakeInterrupts();
 }
 

@@ -1,5 +1,7 @@
 #include "pc/vga.h"
 
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -185,6 +187,20 @@ void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
     }
     for (int p = 0; p < 4; ++p) {
         if (planes & (1u << p)) planes_[p][address] = value;
+    }
+}
+
+// The unchained mode's common case in one go; anything else byte by byte.
+void Vga::WriteMemory32(uint16_t offset, uint32_t value) {
+    const uint8_t mode = sequencer_[MemoryMode];
+    if ((mode & MemoryModeChain4) || !(mode & MemoryModeSequential) || offset > 0xFFFC) {
+        for (int i = 0; i < 4; ++i) WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+        return;
+    }
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    for (int p = 0; p < 4; ++p) {
+        if (sequencer_[MapMask] & (1u << p)) std::memcpy(&planes_[p][offset], bytes, 4);
     }
 }
 

@@ -48,6 +48,7 @@ public:
     void Out(uint16_t port, uint8_t value) override;
 
     void WriteMemory8(uint16_t offset, uint8_t value);
+    void WriteMemory32(uint16_t offset, uint32_t value);  // four bytes from `offset` up
     uint8_t ReadMemory8(uint16_t offset) const;
 
     // The picture as the registers lay it out from the latched start address.

@@ -10,6 +10,7 @@
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
@@ -49,17 +50,24 @@ void AnimationStep() {
     }
 }
 
+void PollMusic() { music::MusicCall(music::MusicFunction::Poll); }
+
 }  // namespace
 
+// Four music polls spread over the frame keep the software mixer fed.
 void FrameLoop() {
     engine3d::WalkObjectTable();
     engine3d::SortFaceList();
+    PollMusic();
     effects::MoveCrawlers();
     effects::DrawFloor();
+    PollMusic();
     engine3d::DrawFaces();
+    PollMusic();
     effects::BlendBackground();
     effects::DrawGlowPoints();
     display::PresentFrame();
+    PollMusic();
     AnimationStepper();
 }
 

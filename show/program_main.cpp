@@ -11,8 +11,11 @@
 #include "effects/sine_table.h"
 #include "engine3d/meshes.h"
 #include "engine3d/normals.h"
+#include "music/music_call.h"
 #include "platform/bios.h"
+#include "platform/memory.h"
 #include "platform/dos.h"
+#include "show/device_config.h"
 #include "show/setup_menu.h"
 #include "show/show_script.h"
 
@@ -40,14 +43,26 @@ void ProgramMain() {
     engine3d::ComputeNormals(engine3d::MainMesh);
     BuildFixedTables();
     SetupMenu();
+    if (DeviceCode == NoSound) music::MusicDisabled = true;
+    music::MusicArguments device;
+    device.deviceCode = DeviceCode;
+    device.port = DevicePort;
+    device.irq = DeviceIrq;
+    device.rateIndex = MixRateIndex;
+    music::MusicCall(music::MusicFunction::Initialise, device);
+    music::MusicArguments module;
+    module.moduleSegment = platform::EmbeddedModuleSegment();
+    music::MusicCall(music::MusicFunction::LoadModule, module);
     display::SetVideoMode();
     display::InstallFrameTimer();
     effects::FloorPosition.y = FloorStartY;
+    music::MusicCall(music::MusicFunction::StartPlayback);
     RunShowScript();
 }
 
 void Shutdown() {
     display::RemoveFrameTimer();
+    music::MusicCall(music::MusicFunction::StopPlayback);
     platform::BiosSetVideoMode(TextMode);
     platform::DosTerminate(0);
 }

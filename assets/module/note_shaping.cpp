@@ -25,8 +25,14 @@ struct Voice {
     int volume = 0;
     int slideParam = 0;
     size_t noteStart = 0;
-    double noteSeconds = 0;  // played so far
-    double noteLength = 0;   // seconds until an unlooped sample ends
+    double rate = 0;      // sample bytes a second at the pitch of the note
+    double position = 0;  // sample bytes played since the note started, loops unrolled
+};
+
+// A channel at the start of a row, after the row's cells.
+struct RowStart {
+    int volume = 0;
+    double position = 0, rate = 0;
 };
 
 class Shaper {
@@ -55,14 +61,14 @@ private:
         return instrument > 0 && instrument <= shapes_.size() ? shapes_[instrument - 1] : none;
     }
 
-    int DefaultVolume(uint8_t instrument) const { return module_.samples.at(instrument - 1).volume; }
+    const Sample& SampleOf(const Voice& voice) const { return module_.samples.at(voice.instrument - 1); }
 
     void Channel(int channel) {
         Voice voice;
-        std::vector<int> volumeAt(order_.size(), 0);  // after each row's cells
+        std::vector<RowStart> rows(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) {
             Cell& cell = At(i, channel);
-            if (voice.sounding && voice.noteLength > 0 && voice.noteSeconds >= voice.noteLength) {
+            if (voice.sounding && !SampleOf(voice).looped && voice.position >= SampleOf(voice).data.size()) {
                 voice.sounding = false;  // the sample has played to its end
             }
             if (IsNote(cell.note) && Glides(voice, cell)) {
@@ -70,14 +76,17 @@ private:
                 cell.command = 'G';
                 cell.info = Shape(voice.instrument).glide;
                 if (cell.volume == voice.volume) cell.volume = -1;
-            } else if (cell.note == NoteOff || (IsNote(cell.note) && cell.command != 'G')) {
-                if (voice.sounding) Release(channel, voice, i, volumeAt);
+            }
+            if (cell.note == NoteOff || (IsNote(cell.note) && cell.command != 'G')) {
+                if (voice.sounding) Release(channel, voice, i, rows);
                 Start(voice, cell, i);
+            } else if (IsNote(cell.note) && voice.instrument != 0) {
+                voice.rate = SampleOf(voice).c2Speed * PitchRatio(cell.note);  // it glides there
             }
             if (cell.volume >= 0) voice.volume = cell.volume;
+            rows[i] = {voice.volume, voice.position, voice.rate};
             if (cell.command == 'D') Slide(voice, cell.info, order_[i].speed);
-            volumeAt[i] = voice.volume;
-            voice.noteSeconds += order_[i].seconds;
+            voice.position += order_[i].seconds * voice.rate;
         }
     }
 
@@ -91,14 +100,13 @@ private:
         if (!voice.sounding) return;
         if (cell.instrument != 0) {
             voice.instrument = cell.instrument;
-            voice.volume = DefaultVolume(cell.instrument);
+            voice.volume = SampleOf(voice).volume;
         } else if (cell.volume < 0) {
             throw std::runtime_error("a note without instrument or volume follows a fade-out");
         }
         voice.noteStart = index;
-        voice.noteSeconds = 0;
-        const Sample& sample = module_.samples.at(voice.instrument - 1);
-        voice.noteLength = sample.looped ? 0 : sample.data.size() / (sample.c2Speed * PitchRatio(cell.note));
+        voice.position = 0;
+        voice.rate = SampleOf(voice).c2Speed * PitchRatio(cell.note);
     }
 
     // The volume slide as the player runs it over a row: at once for D0F,
@@ -117,25 +125,66 @@ private:
         }
     }
 
-    // Fades the sounding note over the free rows before row `cut`: each row's
-    // slide steps on its second and third tick, and the step on the last
-    // tick before the cut is never heard, so n rows give 2n - 1 steps. Equal
-    // steps with the rest no larger than one step keep every jump small.
-    void Release(int channel, const Voice& voice, size_t cut, const std::vector<int>& volumeAt) {
-        const int rows = Shape(voice.instrument).releaseRows;
+    // Largest magnitude of a sample's bytes over a span of positions. Once
+    // the span reaches a loop the whole loop counts: pitch effects make the
+    // place in it uncertain.
+    static int Amplitude(const Sample& sample, double from, double to) {
+        const size_t size = sample.data.size();
+        size_t first = static_cast<size_t>(std::max(0.0, from));
+        size_t end = static_cast<size_t>(std::max(0.0, to)) + 1;
+        if (sample.looped && end > sample.loopStart) {
+            first = std::min<size_t>(first, sample.loopStart);
+            end = size;
+        }
+        int largest = 0;
+        for (size_t at = first; at < std::min(end, size); ++at) {
+            largest = std::max(largest, std::abs(sample.data[at] - 128));
+        }
+        return largest;
+    }
+
+    // Loudness of the sample over row i and one tick after it.
+    int RowAmplitude(const Sample& sample, const RowStart& start, const PlayedRow& row) const {
+        return Amplitude(sample, start.position, start.position + (row.seconds + row.seconds / row.speed) * start.rate);
+    }
+
+    // Fades the sounding note over up to `releaseRows` free rows before row
+    // `cut` (a short note from its own row on). A row's slide steps on tick
+    // calls 2..speed; the step of the last call before the cut is never
+    // heard, since the cut falls at the same moment. Each row slides as fast
+    // as the sample's loudness there allows for jumps of at most `limit`;
+    // the smallest limit for which the note is also cut at most that much
+    // wins.
+    void Release(int channel, const Voice& voice, size_t cut, const std::vector<RowStart>& rows) {
         size_t first = cut;
-        while (first > voice.noteStart + 1 && cut - first < static_cast<size_t>(rows) &&
-               At(first - 1, channel).IsEmpty()) {
+        while (first > voice.noteStart && cut - first < static_cast<size_t>(Shape(voice.instrument).releaseRows)) {
+            const Cell& cell = At(first - 1, channel);
+            if (first - 1 == voice.noteStart ? cell.command != 0 : !cell.IsEmpty()) break;
             --first;
         }
         if (first == cut) return;
-        const int volume = volumeAt[first - 1];
-        const int steps = 2 * static_cast<int>(cut - first) - 1;
-        const int step = std::clamp((volume + steps) / (steps + 1), 1, MaxSlide);
+        const Sample& sample = SampleOf(voice);
+        const PlayedRow& last = order_[cut - 1];
+        const double lastTick = last.seconds / last.speed * rows[cut - 1].rate;
+        const int cutAmplitude = Amplitude(sample, voice.position - lastTick, voice.position);
+        std::vector<int> slides;
+        for (double limit = 0.25; limit < 64; limit += 0.25) {
+            slides.clear();
+            int volume = rows[first].volume;
+            for (size_t i = first; i < cut; ++i) {
+                const int loudest = std::max(1, RowAmplitude(sample, rows[i], order_[i]));
+                const int slide = std::min<int>(MaxSlide, limit * 64 / loudest);
+                const int heard = std::max(0, order_[i].speed - (i + 1 == cut ? 2 : 1));
+                slides.push_back(slide);
+                volume = std::max(0, volume - heard * slide);
+            }
+            if (cutAmplitude * volume / 64.0 <= limit) break;
+        }
         for (size_t i = first; i < cut; ++i) {
+            if (slides[i - first] == 0) continue;
             Cell& cell = At(i, channel);
             cell.command = 'D';
-            cell.info = static_cast<uint8_t>(step);
+            cell.info = static_cast<uint8_t>(slides[i - first]);
         }
     }
 

@@ -136,20 +136,23 @@ Waveform SynthesizePluck(SynthParams& p) {
 }
 
 // Two-operator FM: a carrier modulated at `ratio` times its frequency with a
-// falling index, plus a short bright tine.
+// falling index, plus a short bright tine. The strike dies away by `decay`;
+// a quiet `hum` of the given level lingers by the slower `hum_decay`.
 Waveform SynthesizeBell(SynthParams& p) {
     Waveform wave = SilentWaveform(p, 16000, 1.2);
     wave.pitch = p.Number("freq", 523.25);
     const double ratio = p.Number("ratio", 1), index = p.Number("index", 2);
     const double indexDecay = p.Number("index_decay", 0.25), indexFloor = p.Number("index_floor", 0.2);
     const double decay = p.Number("decay", 0.5);
+    const double hum = p.Number("hum", 0), humDecay = p.Number("hum_decay", 1);
     const double tineRatio = p.Number("tine_ratio", 7), tineLevel = p.Number("tine_level", 0.15);
     const double tineDecay = p.Number("tine_decay", 0.04);
     for (size_t i = 0; i < wave.values.size(); ++i) {
         const double t = i / wave.rate;
         const double w = 2 * Pi * wave.pitch * t;
         const double modulation = (index * std::exp(-t / indexDecay) + indexFloor) * std::sin(ratio * w);
-        wave.values[i] = std::exp(-t / decay) * std::sin(w + modulation) +
+        const double envelope = (1 - hum) * std::exp(-t / decay) + hum * std::exp(-t / humDecay);
+        wave.values[i] = envelope * std::sin(w + modulation) +
                          tineLevel * std::exp(-t / tineDecay) * std::sin(tineRatio * w);
     }
     FadeEnds(wave.values, wave.rate, 0.002, p.Number("fade", 0.08));

@@ -18,8 +18,12 @@
 #include "effects/rix_image.h"
 #include "effects/sine_table.h"
 #include "effects/texture.h"
+#include "engine3d/face_sort.h"
 #include "engine3d/meshes.h"
+#include "engine3d/normals.h"
 #include "engine3d/object_table.h"
+#include "engine3d/object_walk.h"
+#include "engine3d/rasteriser.h"
 
 namespace {
 
@@ -106,5 +110,57 @@ void EffectsFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(EffectsFrame);
+
+// The show's second half: the second texture and the MainMesh at rest in
+// view, with the four TetraPoints glows.
+void PrepareMeshScene() {
+    PrepareScene();
+    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
+    effects::LoadTexturePalette(picture.palette);
+    effects::UpsampleTexture(picture.pixels);
+    engine3d::ComputeNormals(engine3d::MainMesh);
+    engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
+    engine3d::MainMeshObject.pivotOffset.x = 2000;
+    engine3d::BaseEntry.position.x = 0;
+    effects::GlowPointMesh = engine3d::TetraPoints;
+    effects::CrawlersEnabled = 0;
+}
+
+void WalkAndSort(benchmark::State& state) {
+    PrepareMeshScene();
+    for (auto _ : state) {
+        engine3d::WalkObjectTable();
+        engine3d::SortFaceList();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(WalkAndSort);
+
+void DrawFaces(benchmark::State& state) {
+    PrepareMeshScene();
+    engine3d::WalkObjectTable();
+    engine3d::SortFaceList();
+    for (auto _ : state) {
+        engine3d::DrawFaces();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DrawFaces);
+
+// All the image work of one frame of the second half, in the frame's order.
+void WholeImageFrame(benchmark::State& state) {
+    PrepareMeshScene();
+    for (auto _ : state) {
+        engine3d::WalkObjectTable();
+        engine3d::SortFaceList();
+        effects::MoveCrawlers();
+        effects::DrawFloor();
+        engine3d::DrawFaces();
+        effects::BlendBackground();
+        effects::DrawGlowPoints();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(WholeImageFrame);
 
 }  // namespace

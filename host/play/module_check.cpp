@@ -11,6 +11,7 @@ namespace play {
 namespace {
 
 constexpr size_t HeaderBytes = 0x60;
+constexpr size_t PatternCountOffset = 0x24;
 constexpr size_t SignatureOffset = 0x2C;
 constexpr size_t InstrumentHeaderBytes = 0x50;
 constexpr size_t SegmentBytes = 0x10000;
@@ -19,9 +20,9 @@ constexpr uint8_t SampleType = 1;
 constexpr uint8_t SampleHighParagraphOffset = 0x0D;
 constexpr uint8_t LowestTempo = 3;  // below it a tick has no length
 
-std::string Format(const char* format, long a = 0, long b = 0) {
+std::string Format(const char* format, long a = 0, long b = 0, long c = 0) {
     char line[160];
-    std::snprintf(line, sizeof line, format, a, b);
+    std::snprintf(line, sizeof line, format, a, b, c);
     return line;
 }
 
@@ -42,6 +43,7 @@ private:
 struct Layout {
     uint32_t orderCount;
     uint32_t instrumentCount;
+    uint32_t patternCount;
     size_t instrumentPointers;
     size_t patternPointers;
 };
@@ -94,6 +96,7 @@ std::optional<std::string> OrderListProblem(const ModuleReader& module, const La
 std::optional<std::string> TablesProblem(const ModuleReader& module, Layout& layout) {
     layout.orderCount = module.Word(music::OrderCountOffset);
     layout.instrumentCount = module.Word(music::InstrumentCountOffset);
+    layout.patternCount = module.Word(PatternCountOffset);
     if (layout.instrumentCount > music::MaxInstruments) {
         return Format("%ld instruments: more than 99", layout.instrumentCount);
     }
@@ -178,6 +181,10 @@ std::optional<std::string> ModuleProblem(const std::vector<uint8_t>& file) {
     for (uint32_t i = 0; i < layout.orderCount; ++i) {
         const uint8_t entry = module.Byte(music::OrderListOffset + i);
         if (entry == music::SkipEntry || entry == music::EndOfSong) continue;
+        if (entry >= layout.patternCount) {
+            return Format("order entry %ld names pattern %ld, but the module has %ld patterns", i, entry,
+                          layout.patternCount);
+        }
         if (auto problem = PatternProblem(module, layout, entry)) return problem;
     }
     return std::nullopt;

@@ -13,9 +13,11 @@ constexpr const char* Help =
     "Plays an S3M module through trichrome's music system on the emulated PC.\n"
     "\n"
     "  --device sb|sbpro  the card: Sound Blaster (mono, default) or Sound Blaster Pro (stereo)\n"
-    "  --seconds N        play N seconds of sound; without it the song plays until it comes round again\n"
+    "  --seconds N        play N seconds of sound; without it the song plays until it comes round\n"
+    "                     again or a speed of 0 holds it\n"
     "  --wav FILE         the card's output as heard, 8-bit at 20,000 bytes a second\n"
-    "  --rows FILE        one line per row started: time_s order pattern row\n"
+    "  --rows FILE        one line per row started: time_s order pattern row, the time in seconds\n"
+    "                     of the sound at which the row begins\n"
     "  --help             this text\n"
     "\n"
     "A file outside the player's data model is refused with one line naming what is wrong (status 2).\n";

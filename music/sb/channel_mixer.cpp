@@ -4,8 +4,8 @@
 #include "music/driver_state.h"
 #include "music/player_state.h"
 #include "music/sb/mixer_tables.h"
+#include "music/sb/voice_steps.h"
 #include "music/volume.h"
-#include "platform/memory.h"
 #include "platform/program_data.h"
 
 namespace music {
@@ -17,33 +17,6 @@ namespace {
 constexpr uint16_t LongestRun = 1024;
 constexpr uint16_t RunMargin = 256;
 constexpr uint32_t LoopWrapLimit = 65536;  // subtractions after which a loop that never comes back ends
-
-// A channel as its steps see it: the play position as one 16.16 number,
-// which advances by Step with the fraction's carry, wrapping at 16 bits.
-struct Voice {
-    uint16_t sample;       // paragraph of the sample bytes
-    uint32_t position;     // Position in the high half, PositionFraction in the low
-    uint32_t step;
-    const int8_t* scale;   // the channel's row of VolumeTables
-    uint16_t* sum;         // where the next frame adds
-    int stride;            // sums per frame
-};
-
-uint16_t WholePosition(const Voice& voice) { return static_cast<uint16_t>(voice.position >> 16); }
-
-// n steps of fetch, scale, add, advance.
-void RunSteps(Voice& voice, uint16_t n) {
-    uint32_t position = voice.position;
-    uint16_t* sum = voice.sum;
-    for (uint16_t k = 0; k < n; ++k) {
-        const uint8_t byte = platform::ReadFar8({voice.sample, static_cast<uint16_t>(position >> 16)});
-        *sum = static_cast<uint16_t>(*sum + voice.scale[byte]);
-        sum += voice.stride;
-        position += voice.step;
-    }
-    voice.position = position;
-    voice.sum = sum;
-}
 
 // How many frames may run before the end is tested again: about as many as
 // reach 256 bytes past the end. A step too long to fit that margin goes one

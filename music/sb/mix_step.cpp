@@ -6,13 +6,15 @@
 #include "music/sb/mixer_tables.h"
 #include "music/sb/output_buffer.h"
 #include "music/sequencer.h"
-#include "platform/memory.h"
+#include "platform/program_data.h"
 
 namespace music {
 
 namespace {
 
 constexpr uint16_t HighestSum = SumLevels - 1;
+
+PROGRAM_STATE uint8_t OutputBytes[MixBufferEntries];
 
 void ClearSums(uint16_t count) {
     for (uint16_t k = 0; k < count; ++k) MixBuffer[k] = SumZero;
@@ -42,13 +44,8 @@ uint8_t OutputByte(uint16_t sum) {
 }
 
 void ConvertSums(uint16_t start, uint16_t count) {
-    uint16_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const uint32_t word = OutputByte(MixBuffer[k]) | OutputByte(MixBuffer[k + 1]) << 8 |
-                              OutputByte(MixBuffer[k + 2]) << 16 | uint32_t{OutputByte(MixBuffer[k + 3])} << 24;
-        platform::WriteFar32({DmaBufferSegment, static_cast<uint16_t>(start + k)}, word);
-    }
-    for (; k < count; ++k) platform::WriteFar8({DmaBufferSegment, static_cast<uint16_t>(start + k)}, OutputByte(MixBuffer[k]));
+    for (uint16_t k = 0; k < count; ++k) OutputBytes[k] = OutputByte(MixBuffer[k]);
+    StoreOutput(start, OutputBytes, count);
 }
 
 }  // namespace

@@ -22,4 +22,7 @@ bool OutputBuffersReady();
 
 void FillDmaBufferWithSilence();
 
+// DmaBuffer[offset + k] = bytes[k] for k < count.
+void StoreOutput(uint16_t offset, const uint8_t* bytes, uint16_t count);
+
 }  // namespace music

@@ -9,7 +9,6 @@
 #include "music/sb/mixer_tables.h"
 #include "music/sb/output_buffer.h"
 #include "music/sb/rate_table.h"
-#include "platform/pic.h"
 
 namespace music {
 
@@ -22,7 +21,6 @@ constexpr uint8_t ProMono = 0x20;
 constexpr uint8_t SingleCycleOutput = 0x14;   // 8-bit DMA output, length - 1 follows
 constexpr uint8_t HighSpeedAutoInit = 0x90;   // 8-bit auto-initialise output at the last length
 constexpr uint16_t TransferLength = DmaBufferBytes - 1;
-constexpr uint8_t NonSpecificEndOfInterrupt = 0x20;
 
 void DspStartTransfer(uint16_t lengthLessOne) {
     DspWrite(SingleCycleOutput);
@@ -30,22 +28,21 @@ void DspStartTransfer(uint16_t lengthLessOne) {
     DspWrite(static_cast<uint8_t>(lengthLessOne >> 8));
 }
 
-// Mono: once per 4096 bytes played the single-cycle transfer has ended and
-// is started again; the DMA controller has reloaded itself.
+// The Sound Blaster: once per 4096 bytes played the single-cycle transfer
+// has ended and is started again; the DMA controller has reloaded itself.
 void SoundBlasterInterrupt() {
     DspAcknowledge();
     DspStartTransfer(TransferLength);
-    platform::PicMasterCommand(NonSpecificEndOfInterrupt);
+    MasterEndOfInterrupt();
 }
 
-// Stereo: the auto-initialise transfer runs on by itself.
-void SoundBlasterProInterrupt() { platform::PicMasterCommand(NonSpecificEndOfInterrupt); }
+// The Pro: its auto-initialise transfer runs on by itself.
+void SoundBlasterProInterrupt() { MasterEndOfInterrupt(); }
 
 bool PrepareBuffers() {
     if (!AllocateOutputBuffers()) return false;
     FillDmaBufferWithSilence();
-    BuildVolumeTables();
-    BuildClipTable();
+    SbBuildTables();
     return true;
 }
 
@@ -66,10 +63,10 @@ bool SbBuffersReady() { return OutputBuffersReady(); }
 void SbStartOutput() {
     FillPosition = 0;  // the transfer starts at the buffer's beginning, also after a stop
     MixStep(0, DmaBufferBytes);
-    const bool stereoCard = DeviceKind == SoundBlasterProKind;
-    const platform::InterruptHandler handler = stereoCard ? SoundBlasterProInterrupt : SoundBlasterInterrupt;
+    const bool pro = DeviceKind == SoundBlasterProKind;
+    const platform::InterruptHandler handler = pro ? SoundBlasterProInterrupt : SoundBlasterInterrupt;
     InstallInterruptHandler(DeviceVectorSlot, IrqVector(DeviceIrq), platform::HandlerAddress(handler));
-    if (!stereoCard) {
+    if (!pro) {
         ProgramDmaChannel();
         DspStartTransfer(TransferLength);
         return;

@@ -63,7 +63,7 @@ std::vector<GainChange> ChannelGainChanges(const S3m& module, const SongWalk& wa
             // The last tick call of the row before and this row's cells act
             // at the same moment: a cut note never sounds at the former.
             if (cut) {
-                changes.push_back({c, row, 0, heard, 0, true, heardInstrument});
+                if (heard > 0) changes.push_back({c, row, 0, heard, 0, true, heardInstrument});
             } else if (channel.volume != heard) {
                 changes.push_back({c, row, 0, heard, channel.volume, false, channel.instrument});
             }

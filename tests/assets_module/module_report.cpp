@@ -3,12 +3,14 @@
 // for the one who writes the score.
 //
 // usage: module_report FILE.s3m
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "tests/assets_module/module_sections.h"
+#include "tests/assets_module/note_cuts.h"
 #include "tests/assets_module/song_walk.h"
 
 namespace {
@@ -60,6 +62,19 @@ int main(int argc, char** argv) {
                     section.endRow, module_check::RowSample(all, section.firstRow) / double(MixRate),
                     Decibels(level.rmsSum), Decibels(level.peakSum), 100 * l.peakSum / SideClipSum,
                     100 * r.peakSum / SideClipSum);
+    }
+    std::printf("%-8s %6s %10s %6s %10s\n", "channel", "cuts", "worst cut", "steps", "worst step");
+    const auto steps = module_check::MeasureGainSteps(bytes, module, walk, MixRate);
+    for (int channel = 0; channel < 8; ++channel) {
+        int cuts = 0, slides = 0;
+        double worstCut = 0, worstStep = 0;
+        for (const auto& step : steps) {
+            if (step.change.channel != channel) continue;
+            (step.change.cut ? cuts : slides) += 1;
+            double& worst = step.change.cut ? worstCut : worstStep;
+            worst = std::max(worst, step.sum);
+        }
+        std::printf("%-8d %6d %10.1f %6d %10.1f\n", channel, cuts, worstCut, slides, worstStep);
     }
     const auto whole = module_check::LevelOfRows(all, 0, 2162, unit);
     std::printf("whole show: rms %.1f dB, peak %.1f dB below mono clipping\n", Decibels(whole.rmsSum),

@@ -69,8 +69,12 @@ std::vector<GainStep> MeasureGainSteps(const std::vector<uint8_t>& module, const
         // A row's start is seen up to one render block late.
         const long long at = sound.rows[change.playedRow].sample - RenderBlock + change.tick * tick;
         // A cut meets the note in its last tick; a step is measured over the
-        // ticks around it, for the players' different tick timing.
-        const double level = change.cut ? Peak(sound, at - tick, at) : Peak(sound, at - tick, at + tick + RenderBlock);
+        // ticks around it (the players time ticks a little differently), but
+        // not past its row, where the next note may start.
+        const long long rowEnd = sound.rows[change.playedRow].sample - RenderBlock + row.speed * tick;
+        const double level = change.cut        ? Peak(sound, at - tick, at)
+                             : change.tick > 0 ? Peak(sound, at - tick, std::min(at + tick, rowEnd))
+                                               : Peak(sound, at - tick, at + tick);
         steps.push_back({change, level * unit * std::abs(change.before - change.after) / 64.0});
     }
     return steps;

@@ -37,11 +37,12 @@ Rendering RenderWithOpenmpt(const std::vector<uint8_t>& module, int rate, const 
     return out;
 }
 
-double MixSumPerUnit(const std::vector<uint8_t>& headerSource, int rate) {
+std::vector<uint8_t> SquareWaveModule(const std::vector<uint8_t>& headerSource, int rate,
+                                      const std::vector<std::vector<uint8_t>>& rows) {
     // One instrument: a looped square wave of bytes 128 +- 100 at C-4 = rate;
-    // one pattern: a note on channel 0 at volume 64. Header fields that set
-    // the level (global and master volume, channel settings) are copied.
-    std::vector<uint8_t> file(0x110, 0);
+    // one pattern on channel 0. Header fields that set the level (global and
+    // master volume, channel settings) are copied.
+    std::vector<uint8_t> file(0xC0, 0);
     std::memcpy(file.data(), headerSource.data(), 0x60);
     file[0x20] = 2;  // orders: 0, 0xFF
     file[0x21] = 0;
@@ -49,13 +50,23 @@ double MixSumPerUnit(const std::vector<uint8_t>& headerSource, int rate) {
     file[0x23] = 0;
     file[0x24] = 1;  // one pattern
     file[0x25] = 0;
-    file[0x31] = 6;
-    file[0x32] = 125;
+    file[0x31] = 3;
+    file[0x32] = 120;
     file[0x60] = 0;
     file[0x61] = 0xFF;
-    const size_t instrument = 0x70, pattern = 0xC0, data = 0x110;
+    const size_t instrument = 0x70, pattern = 0xC0;
     file[0x62] = instrument / 16;
     file[0x64] = pattern / 16;
+    std::vector<uint8_t> packed = {0, 0};
+    for (size_t r = 0; r < 64; ++r) {
+        if (r < rows.size()) packed.insert(packed.end(), rows[r].begin(), rows[r].end());
+        packed.push_back(0);
+    }
+    packed[0] = packed.size() & 0xFF;
+    packed[1] = packed.size() >> 8;
+    file.insert(file.end(), packed.begin(), packed.end());
+    file.resize((file.size() + 15) / 16 * 16, 0);
+    const size_t data = file.size();
     file.resize(data + 2048, 0);
     uint8_t* ins = &file[instrument];
     ins[0] = 1;
@@ -67,12 +78,13 @@ double MixSumPerUnit(const std::vector<uint8_t>& headerSource, int rate) {
     ins[0x20] = rate & 0xFF;
     ins[0x21] = rate >> 8;
     std::memcpy(ins + 0x4C, "SCRS", 4);
-    const uint8_t row0[] = {0, 0, 0x60, 0x40, 1, 64, 0};
-    std::memcpy(&file[pattern], row0, sizeof row0);
-    std::memset(&file[pattern + sizeof row0], 0, 63);  // 63 empty rows
-    file[pattern] = sizeof row0 + 63;
     for (int i = 0; i < 2048; ++i) file[data + i] = (i / 16) % 2 ? 228 : 28;
+    return file;
+}
 
+double MixSumPerUnit(const std::vector<uint8_t>& headerSource, int rate) {
+    // A note at volume 64: the square's peak is 100 in our mixer's sum.
+    const std::vector<uint8_t> file = SquareWaveModule(headerSource, rate, {{0x60, 0x40, 1, 64}});
     const Rendering rendering = RenderWithOpenmpt(file, rate);
     float peak = 0;
     for (size_t i = rate / 20; i < std::min<size_t>(rendering.samples.size(), rate / 5); ++i) {

@@ -27,6 +27,13 @@ struct Rendering {
 // Plays the song once to its end. Channels in `muted` are silent.
 Rendering RenderWithOpenmpt(const std::vector<uint8_t>& module, int rate, const std::set<int>& muted = {});
 
+// A module of one channel and one instrument, a looped square wave of
+// sample bytes 128 +- 100 that plays C-4 at `rate`, at speed 3 and tempo
+// 120: each row is a packed row of channel 0 (mask, note, instrument, ...).
+// Header fields that set the level come from `headerSource`.
+std::vector<uint8_t> SquareWaveModule(const std::vector<uint8_t>& headerSource, int rate,
+                                      const std::vector<std::vector<uint8_t>>& rows);
+
 // The factor that turns libopenmpt's output into our mixer's 16-bit sum
 // around its zero level (a sample byte 128 + d at volume 64 adds d), found by
 // rendering a one-channel module of a known square wave with the same header.

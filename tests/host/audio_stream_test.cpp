@@ -53,7 +53,9 @@ public:
 
     double LargestStep() const {
         double largest = 0;
-        for (size_t i = 2; i < output_.size(); ++i) largest = std::max<double>(largest, std::fabs(output_[i] - output_[i - 2]));
+        for (size_t i = 2; i < output_.size(); ++i) {
+            largest = std::max<double>(largest, std::fabs(output_[i] - output_[i - 2]));
+        }
         return largest;
     }
     // The farthest the latency strays from the target after `from` seconds.
@@ -68,6 +70,7 @@ public:
     const std::vector<float>& output() const { return output_; }
 
 private:
+    static int16_t Sample(double x) { return static_cast<int16_t>(std::lround(32767 * Amplitude * x)); }
     void Produce(double t) {
         const auto due = static_cast<uint64_t>(t * s_.cardRate * (1 + s_.drift));
         if (t >= s_.stallFrom && t < s_.stallTo) {
@@ -77,8 +80,8 @@ private:
         std::vector<int16_t> samples;
         for (; written_ < due; ++written_) {
             const double phase = 2 * Pi * ToneHz * static_cast<double>(written_) / s_.cardRate;
-            samples.push_back(static_cast<int16_t>(std::lround(32767 * Amplitude * std::sin(phase))));
-            if (s_.cardChannels == 2) samples.push_back(static_cast<int16_t>(std::lround(32767 * Amplitude * std::cos(phase))));
+            samples.push_back(Sample(std::sin(phase)));
+            if (s_.cardChannels == 2) samples.push_back(Sample(std::cos(phase)));
         }
         card_.ring.Write(samples.data(), samples.size());
     }

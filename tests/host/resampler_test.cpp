@@ -98,7 +98,8 @@ TEST(Resampler, SpeedConsumesTheInputFasterOrSlower) {
         r.Push(input.data(), input.size());
         std::vector<float> out(60000);
         const size_t produced = r.Pull(out.data(), out.size());
-        EXPECT_NEAR(static_cast<double>(produced), 48000 / speed, 60);
+        const double passed = static_cast<double>(input.size() - r.taps() / 2);  // the rest is look-ahead
+        EXPECT_NEAR(static_cast<double>(produced), passed * 48000 / 20000 / speed, 2);
         EXPECT_NEAR(out[produced - 1], 0.25f, 1e-5f);
     }
 }

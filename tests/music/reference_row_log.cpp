@@ -29,7 +29,7 @@ uint64_t RowTicks(uint64_t frames, int32_t tempo) {
 
 }  // namespace
 
-std::vector<RowLogEntry> ReferenceRowLog(const std::vector<uint8_t>& file, size_t rows) {
+std::vector<RowLogEntry> ReferenceRowLog(const std::vector<uint8_t>& file, size_t rows, std::vector<int>* tempos) {
     openmpt::module module(file);
     module.set_repeat_count(0);
     std::vector<RowLogEntry> log;
@@ -49,6 +49,7 @@ std::vector<RowLogEntry> ReferenceRowLog(const std::vector<uint8_t>& file, size_
             current = now;
             rowFrames = 0;
             rowTempo = module.get_current_tempo();
+            if (tempos) tempos->push_back(rowTempo);
         }
         rowFrames += frames;
     }

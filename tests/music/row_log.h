@@ -27,8 +27,10 @@ struct RowLogLimits {
 std::vector<RowLogEntry> SequencerRowLog(uint16_t segment, RowLogLimits limits);
 
 // libopenmpt on the same file, up to the end of the song or `rows` rows.
-// Ticks are measured from the rendered time and the current tempo.
-std::vector<RowLogEntry> ReferenceRowLog(const std::vector<uint8_t>& file, size_t rows);
+// Ticks are measured from the rendered time and the current tempo; each
+// row's tempo goes to `tempos` when one is given.
+std::vector<RowLogEntry> ReferenceRowLog(const std::vector<uint8_t>& file, size_t rows,
+                                         std::vector<int>* tempos = nullptr);
 
 // The first index at which the logs differ within the shorter one, or -1.
 long FirstDifference(const std::vector<RowLogEntry>& ours, const std::vector<RowLogEntry>& reference);

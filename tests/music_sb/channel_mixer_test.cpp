@@ -8,6 +8,7 @@
 #include "music/player_state.h"
 #include "music/sb/mix_step.h"
 #include "pc/machine.h"
+#include "platform/memory.h"
 #include "tests/music_sb/sb_fixture.h"
 
 namespace {
@@ -170,6 +171,21 @@ TEST_F(ChannelMixer, StepLongerThanTheMarginStillAdvances) {
         for (int k = 0; k < 5; ++k) EXPECT_EQ(MixBuffer[k], SumOf(memory[0])) << k;
         EXPECT_EQ(ChannelState.Position[0], 0);
         EXPECT_EQ(ChannelState.Playing[0], 1);
+    });
+}
+
+TEST_F(ChannelMixer, PositionWrapsWithinTheSamplesSegment) {
+    Run([&] {
+        const uint16_t segment = 0x6000;
+        sb_test::PlaceBytes(segment, CountingBytes(16));  // what offsets 0.. hold
+        sb_test::PlaceBytes(segment + 0x1000, std::vector<uint8_t>(16, 0x00));  // the next 64 KiB: never read
+        for (uint16_t offset = 0xFFF8; offset != 0; ++offset) platform::WriteFar8({segment, offset}, 0xF0);
+        sb_test::SetChannel(0, TestChannel{.sampleSegment = segment, .length = 0xFFFF});
+        ChannelState.Position[0] = 0xFFF8;
+        music::MixChannels(0, 20);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(MixBuffer[k], SumOf(0xF0)) << k;
+        ExpectPlayed(8, 12, 0);
+        EXPECT_EQ(ChannelState.Position[0], 12);
     });
 }
 

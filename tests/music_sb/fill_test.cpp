@@ -1,6 +1,8 @@
 // Refilling DmaBuffer behind the DMA controller's read position.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "music/player_state.h"
@@ -25,6 +27,8 @@ struct FillCase {
     uint16_t newPosition;
     std::vector<std::pair<uint16_t, uint16_t>> mixedRanges;  // [from, to)
 };
+
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class SbFill : public ::testing::TestWithParam<FillCase> {};
 

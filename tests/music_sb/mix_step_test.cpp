@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "music/module_loader.h"
@@ -27,6 +29,8 @@ struct OutputCase {
     bool stereo;
     uint8_t expected;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
 
 class MixStepOutput : public ::testing::TestWithParam<OutputCase> {};
 
@@ -98,13 +102,13 @@ struct TickCase {
     uint16_t framesLeftInTick;
 };
 
+void PrintTo(const TickCase& c, std::ostream* out) { *out << c.name; }
+
 class MixStepTicks : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(MixStepTicks, RunExactlyEverySamplesPerTickFrames) {
     const TickCase c = GetParam();
-    pc::MachineConfig config;
-    config.moduleImage = TickCountingModule();
-    pc::Machine m(config);
+    pc::Machine m(sb_test::WithModule(TickCountingModule()));
     m.Run([&] {
         sb_test::PrepareMixer(c.stereo);
         ASSERT_FALSE(music::LoadModule(platform::EmbeddedModuleSegment()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "music/driver_state.h"
 #include "pc/machine.h"
 
@@ -32,6 +34,10 @@ struct ClipCase {
     uint32_t width;  // the sums that the slope spans
     uint32_t low;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << "amplification " << int{c.amplification} << (c.stereo ? " stereo" : " mono");
+}
 
 class ClipTableShape : public ::testing::TestWithParam<ClipCase> {};
 

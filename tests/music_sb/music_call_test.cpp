@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <string>
 #include <vector>
 
 #include "music/driver_state.h"
@@ -35,26 +38,15 @@ std::vector<uint8_t> TwoPatternModule() {
     return music_test::BuildS3m(plan).bytes;
 }
 
-class MusicCallTest : public ::testing::Test {
+class MusicCallTest : public sb_test::RecordedMachine {
 protected:
-    MusicCallTest() : machine(Config()) { recorder.Attach(machine); }
+    MusicCallTest() : RecordedMachine(sb_test::WithModule(TwoPatternModule())) {}
 
-    static pc::MachineConfig Config() {
-        pc::MachineConfig config;
-        config.moduleImage = TwoPatternModule();
-        return config;
-    }
-
-    // Memory for the driver, initialise and load; recording starts after.
+    // Recording starts once the module is loaded.
     void Prepare() {
-        sb_test::MakeRoomForBuffers();
-        ASSERT_FALSE(sb_test::InitialiseCard(SoundBlaster));
-        ASSERT_FALSE(MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()}));
+        ASSERT_FALSE(sb_test::InitialiseAndLoad(SoundBlaster));
         recorder.Clear();
     }
-
-    pc::Machine machine;
-    sb_test::PortRecorder recorder;
 };
 
 class FunctionsWithoutEffect : public MusicCallTest, public ::testing::WithParamInterface<uint8_t> {};
@@ -75,14 +67,17 @@ TEST_P(FunctionsWithoutEffect, TouchNothing) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, FunctionsWithoutEffect, ::testing::Values(0, 5, 6, 11, 12, 255));
+INSTANTIATE_TEST_SUITE_P(Numbers, FunctionsWithoutEffect, ::testing::Values(0, 5, 6, 11, 12, 255),
+                         [](const ::testing::TestParamInfo<uint8_t>& info) {
+                             return "Function" + std::to_string(info.param);
+                         });
 
 TEST_F(MusicCallTest, DisabledMusicDoesNothingAtAll) {
     machine.Run([&] {
         sb_test::MakeRoomForBuffers();
         music::MusicDisabled = true;
         EXPECT_TRUE(sb_test::InitialiseCard(SoundBlaster));
-        MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+        sb_test::LoadEmbeddedModule();
         MusicCall(Function::StartPlayback);
         MusicCall(Function::Poll);
         MusicCall(Function::StopPlayback);
@@ -129,8 +124,7 @@ TEST_F(MusicCallTest, StopGivesBackTheTimerVectorThatTheCallbackTook) {
                                                    },
                                                    .rate = 1000});
         EXPECT_NE(platform::ReadInterruptVector(0x08), biosTimer);
-        const pc::Time until = machine.now() + 20 * pc::Millisecond;
-        while (machine.now() < until) machine.Idle(until - machine.now());
+        sb_test::LetTimePass(machine, 20 * pc::Millisecond);
         EXPECT_NEAR(calls, 20, 1) << "at 1,000 Hz";
         recorder.Clear();
         MusicCall(Function::StopPlayback);
@@ -144,6 +138,8 @@ struct TimerRateCase {
     uint16_t rate;
     uint16_t divisor;  // 0 stands for 65,536
 };
+
+void PrintTo(const TimerRateCase& c, std::ostream* out) { *out << c.rate << " Hz"; }
 
 class TimerCallbackRates : public MusicCallTest, public ::testing::WithParamInterface<TimerRateCase> {};
 
@@ -173,6 +169,8 @@ struct OrderCase {
     uint16_t nextOrder;
     int pattern;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << "order " << int{c.order}; }
 
 class SetOrderPosition : public MusicCallTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -223,6 +221,8 @@ struct MemoryCase {
     bool ready;
 };
 
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+
 class InitialiseMemory : public MusicCallTest, public ::testing::WithParamInterface<MemoryCase> {};
 
 TEST_P(InitialiseMemory, FailsWithoutBothBlocksAndThenPlaysNothing) {
@@ -232,7 +232,7 @@ TEST_P(InitialiseMemory, FailsWithoutBothBlocksAndThenPlaysNothing) {
         EXPECT_EQ(sb_test::InitialiseCard(SoundBlaster), !c.ready);
         EXPECT_EQ(music::OutputBuffersReady(), c.ready);
         EXPECT_TRUE(machine.soundBlaster().speaker()) << "the DSP is reset and set up all the same";
-        MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+        sb_test::LoadEmbeddedModule();
         recorder.Clear();
         MusicCall(Function::StartPlayback);
         MusicCall(Function::Poll);
@@ -259,6 +259,8 @@ struct PageCase {
     uint16_t blockSegment;
     uint16_t bufferSegment;
 };
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << "block " << c.blockSegment; }
 
 class DmaBufferPage : public ::testing::TestWithParam<PageCase> {};
 
@@ -303,7 +305,7 @@ TEST_F(MusicCallTest, StartTakesTheCardsVectorAndStopGivesItBack) {
         machine.Run([&] {
             sb_test::MakeRoomForBuffers();
             sb_test::InitialiseCard(SoundBlaster, irq);
-            MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+            sb_test::LoadEmbeddedModule();
             const uint8_t vector = music::IrqVector(irq);
             const platform::FarAddress before = platform::ReadInterruptVector(vector);
             MusicCall(Function::StartPlayback);

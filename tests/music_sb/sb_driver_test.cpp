@@ -2,6 +2,8 @@
 // emulated PC with its Sound Blaster Pro at 220h, IRQ 7.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -69,33 +71,15 @@ std::vector<uint8_t> SmallModule() {
     return music_test::BuildS3m(plan).bytes;
 }
 
-class SbDriver : public ::testing::Test {
+class SbDriver : public sb_test::RecordedMachine {
 protected:
-    SbDriver() : machine(Config()) { recorder.Attach(machine); }
+    SbDriver() : RecordedMachine(sb_test::WithModule(SmallModule())) {}
 
-    static pc::MachineConfig Config() {
-        pc::MachineConfig config;
-        config.moduleImage = SmallModule();
-        return config;
-    }
-
-    // Shrinks the program's block, initialises and loads, then records
-    // from a clean start.
+    // Recording starts once the module is loaded.
     void Prepare(uint8_t deviceCode) {
-        sb_test::MakeRoomForBuffers();
-        ASSERT_FALSE(sb_test::InitialiseCard(deviceCode));
-        ASSERT_FALSE(MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()}));
+        ASSERT_FALSE(sb_test::InitialiseAndLoad(deviceCode));
         recorder.Clear();
     }
-
-    // Lets emulated time pass without a poll: only interrupt handlers run.
-    void Wait(pc::Time span) {
-        const pc::Time until = machine.now() + span;
-        while (machine.now() < until) machine.Idle(until - machine.now());
-    }
-
-    pc::Machine machine;
-    sb_test::PortRecorder recorder;
 };
 
 TEST_F(SbDriver, InitialiseResetsTheDspAndSetsTheRate) {
@@ -159,30 +143,28 @@ TEST_F(SbDriver, StopReleasesTheDmaChannelAndResetsTheDsp) {
     });
 }
 
-TEST_F(SbDriver, MonoInterruptAcknowledgesAndStartsTheNextBlock) {
-    machine.Run([&] {
-        Prepare(SoundBlaster);
-        MusicCall(Function::StartPlayback);
-        platform::PicMasterWriteMask(OnlyCardIrqUnmasked);
-        recorder.Clear();
-        Wait(210 * pc::Millisecond);  // 4096 bytes at 20,000 a second
-        EXPECT_EQ(recorder.Writes(), (Dsp({0x14, 0xFF, 0x0F}) + EndOfInterrupt));
-        EXPECT_EQ(recorder.Reads(DspStatusPort), 1);
-        EXPECT_TRUE(machine.soundBlaster().playing());
-    });
-}
-
-TEST_F(SbDriver, ProInterruptOnlyEndsTheInterrupt) {
-    machine.Run([&] {
-        Prepare(SoundBlasterPro);
-        MusicCall(Function::StartPlayback);
-        platform::PicMasterWriteMask(OnlyCardIrqUnmasked);
-        recorder.Clear();
-        Wait(210 * pc::Millisecond);
-        EXPECT_EQ(recorder.Writes(), (EndOfInterrupt));
-        EXPECT_EQ(recorder.Reads(DspStatusPort), 0);
-        EXPECT_TRUE(machine.soundBlaster().playing());
-    });
+// The Sound Blaster's handler starts the next block; the Pro's transfer
+// runs on by itself.
+TEST_F(SbDriver, InterruptHandlerOfEachCard) {
+    struct Case {
+        uint8_t deviceCode;
+        Writes writes;
+        int statusReads;
+    };
+    const std::vector<Case> cases = {{SoundBlaster, Dsp({0x14, 0xFF, 0x0F}) + EndOfInterrupt, 1},
+                                     {SoundBlasterPro, EndOfInterrupt, 0}};
+    for (const Case& c : cases) {
+        machine.Run([&] {
+            Prepare(c.deviceCode);
+            MusicCall(Function::StartPlayback);
+            platform::PicMasterWriteMask(OnlyCardIrqUnmasked);
+            recorder.Clear();
+            sb_test::LetTimePass(machine, 210 * pc::Millisecond);  // 4096 bytes at 20,000 a second
+            EXPECT_EQ(recorder.Writes(), c.writes) << int{c.deviceCode};
+            EXPECT_EQ(recorder.Reads(DspStatusPort), c.statusReads);
+            EXPECT_TRUE(machine.soundBlaster().playing());
+        });
+    }
 }
 
 TEST_F(SbDriver, PollWithTheDmaPositionUnchangedOnlyReadsIt) {
@@ -203,6 +185,10 @@ struct RateCase {
     uint16_t mixRate;
     uint8_t timeConstant;
 };
+
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << "code " << int{c.deviceCode} << " index " << int{c.rateIndex};
+}
 
 class SbRates : public ::testing::TestWithParam<RateCase> {};
 
@@ -226,13 +212,19 @@ INSTANTIATE_TEST_SUITE_P(Indexes, SbRates,
                                            // beyond the table: its last entry
                                            RateCase{SoundBlaster, 200, 43478, 0xE9}));
 
-TEST(SbWithoutCard, InitialiseFailsAfterBuildingTheTablesAndWritesNoCommand) {
-    pc::MachineConfig config;
+pc::MachineConfig WithoutCard() {
+    pc::MachineConfig config = sb_test::WithModule(SmallModule());
     config.soundBlaster.present = false;
-    pc::Machine m(config);
-    sb_test::PortRecorder recorder;
-    recorder.Attach(m);
-    m.Run([&] {
+    return config;
+}
+
+class SbWithoutCard : public sb_test::RecordedMachine {
+protected:
+    SbWithoutCard() : RecordedMachine(WithoutCard()) {}
+};
+
+TEST_F(SbWithoutCard, InitialiseFailsAfterBuildingTheTablesAndWritesNoCommand) {
+    machine.Run([&] {
         sb_test::MakeRoomForBuffers();
         EXPECT_TRUE(sb_test::InitialiseCard(SoundBlaster));
         EXPECT_EQ(recorder.WritesExcept(0x20), DspResetPulse);
@@ -243,17 +235,9 @@ TEST(SbWithoutCard, InitialiseFailsAfterBuildingTheTablesAndWritesNoCommand) {
     });
 }
 
-TEST(SbWithoutCard, EveryDspWriteGivesUpAfter65536StatusReads) {
-    pc::MachineConfig config;
-    config.soundBlaster.present = false;
-    config.moduleImage = SmallModule();
-    pc::Machine m(config);
-    sb_test::PortRecorder recorder;
-    recorder.Attach(m);
-    m.Run([&] {
-        sb_test::MakeRoomForBuffers();
-        sb_test::InitialiseCard(SoundBlaster);
-        MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+TEST_F(SbWithoutCard, EveryDspWriteGivesUpAfter65536StatusReads) {
+    machine.Run([&] {
+        EXPECT_TRUE(sb_test::InitialiseAndLoad(SoundBlaster));
         recorder.Clear();
         MusicCall(Function::StartPlayback);
         EXPECT_EQ(recorder.Reads(DspWritePort), 3 * 65536);

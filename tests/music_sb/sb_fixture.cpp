@@ -19,6 +19,12 @@ constexpr uint16_t ShowProgramBlock = 0x6400;
 
 }  // namespace
 
+pc::MachineConfig WithModule(const std::vector<uint8_t>& module) {
+    pc::MachineConfig config;
+    config.moduleImage = module;
+    return config;
+}
+
 void PortRecorder::Attach(pc::Machine& machine) {
     machine.SetPortObserver([this](const pc::PortAccess& access) { accesses_.push_back(access); });
 }
@@ -82,6 +88,21 @@ void SetChannel(int channel, const TestChannel& settings) {
     state.Volume[channel] = settings.volume;
     state.PanSide[channel] = settings.panSide;
     if (music::ChannelCount <= channel) music::ChannelCount = static_cast<uint8_t>(channel + 1);
+}
+
+bool LoadEmbeddedModule() {
+    return music::MusicCall(music::MusicFunction::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+}
+
+bool InitialiseAndLoad(uint8_t deviceCode) {
+    MakeRoomForBuffers();
+    const bool initialiseFailed = InitialiseCard(deviceCode);
+    return LoadEmbeddedModule() || initialiseFailed;
+}
+
+void LetTimePass(pc::Machine& machine, pc::Time span) {
+    const pc::Time until = machine.now() + span;
+    while (machine.now() < until) machine.Idle(until - machine.now());
 }
 
 std::vector<uint8_t> DmaBufferBytes(uint16_t from, uint16_t count) {

@@ -1,6 +1,8 @@
 // What the Sound Blaster tests share, inside a run of the program on the
 // emulated PC: the mixer prepared as set-up leaves it, channels set by hand.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,6 +14,9 @@ namespace sb_test {
 constexpr uint16_t CardPort = 0x220;
 constexpr uint8_t CardIrq = 7;
 constexpr uint8_t RateIndex20000 = 5;
+
+// A machine that holds `module` where the program image keeps it.
+pc::MachineConfig WithModule(const std::vector<uint8_t>& module);
 
 // Every port access of a machine, from when it is attached.
 class PortRecorder {
@@ -30,8 +35,27 @@ private:
     std::vector<pc::PortAccess> accesses_;
 };
 
+// A test on a machine whose port accesses are recorded.
+class RecordedMachine : public ::testing::Test {
+protected:
+    explicit RecordedMachine(pc::MachineConfig config) : machine(std::move(config)) { recorder.Attach(machine); }
+
+    pc::Machine machine;
+    PortRecorder recorder;
+};
+
 // MusicCall initialise with the card's settings and a device code.
 bool InitialiseCard(uint8_t deviceCode, uint8_t irq = CardIrq, uint8_t rateIndex = RateIndex20000);
+
+// MusicCall load with the module that the machine holds.
+bool LoadEmbeddedModule();
+
+// As the show starts: room for the driver's memory, initialise, load.
+// False when all went well.
+bool InitialiseAndLoad(uint8_t deviceCode);
+
+// Emulated time passes with nothing but interrupt handlers running.
+void LetTimePass(pc::Machine& machine, pc::Time span);
 
 // Shrinks the program's block as the show's start-up does, so that DOS has
 // memory for the driver's blocks.

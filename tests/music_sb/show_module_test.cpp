@@ -23,16 +23,14 @@ constexpr uint32_t BytesPerRow = 1248;  // speed 3 at 416 mono frames (208 stere
 constexpr uint32_t BufferBytes = 4096;
 
 pc::MachineConfig ShowModuleMachine() {
-    pc::MachineConfig config;
-    config.moduleImage.assign(assets::ShowModule, assets::ShowModule + assets::ShowModuleSize);
-    return config;
+    return sb_test::WithModule({assets::ShowModule, assets::ShowModule + assets::ShowModuleSize});
 }
 
 // Initialise, load and start on the emulated card, as the show does.
 void StartShowModule(uint8_t deviceCode, uint8_t irq = sb_test::CardIrq) {
     sb_test::MakeRoomForBuffers();
     sb_test::InitialiseCard(deviceCode, irq);
-    MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+    sb_test::LoadEmbeddedModule();
     MusicCall(Function::StartPlayback);
 }
 
@@ -46,8 +44,7 @@ public:
     void PollFor(pc::Time span, const std::function<void()>& afterEachPoll = [] {}) {
         const pc::Time until = machine_.now() + span;
         while (machine_.now() < until) {
-            const pc::Time step = machine_.now() + pc::Millisecond;
-            while (machine_.now() < step) machine_.Idle(step - machine_.now());
+            sb_test::LetTimePass(machine_, pc::Millisecond);
             MusicCall(Function::Poll);
             mixed_ += static_cast<uint16_t>(music::FillPosition - fill_) % BufferBytes;
             fill_ = music::FillPosition;
@@ -96,7 +93,10 @@ TEST_P(ShowModule, RowsFollowTheSound) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ShowModule, ::testing::Values(SoundBlaster, SoundBlasterPro));
+INSTANTIATE_TEST_SUITE_P(Cards, ShowModule, ::testing::Values(SoundBlaster, SoundBlasterPro),
+                         [](const ::testing::TestParamInfo<uint8_t>& info) {
+                             return info.param == SoundBlaster ? "SoundBlaster" : "SoundBlasterPro";
+                         });
 
 TEST(ShowModuleWrongIrq, MonoCardStopsAfterTheFirstBuffer) {
     pc::Machine m(ShowModuleMachine());

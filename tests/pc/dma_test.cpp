@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tests/pc/dma_programming.h"
+
 namespace pc {
 namespace {
 
@@ -18,17 +20,8 @@ protected:
         dma.Reset();
         for (uint32_t i = 0; i < PhysicalMemory::Size; ++i) memory.Write8(i, static_cast<uint8_t>(i * 7 + (i >> 16)));
     }
-    // As a driver does it: mask, mode, flip-flop, address, page, count, unmask.
     void Program(uint8_t page, uint16_t address, uint16_t count, uint8_t mode) {
-        bus.Out(Dma::SingleMaskPort, 0x05);
-        bus.Out(Dma::ModePort, mode);
-        bus.Out(Dma::ClearFlipFlopPort, 0x00);
-        bus.Out(Dma::Channel1AddressPort, static_cast<uint8_t>(address));
-        bus.Out(Dma::Channel1AddressPort, static_cast<uint8_t>(address >> 8));
-        bus.Out(Dma::Channel1PagePort, page);
-        bus.Out(Dma::Channel1CountPort, static_cast<uint8_t>(count));
-        bus.Out(Dma::Channel1CountPort, static_cast<uint8_t>(count >> 8));
-        bus.Out(Dma::SingleMaskPort, 0x01);
+        ProgramDmaChannel1(bus, page, address, count, mode);
     }
     uint16_t ReadWord(uint16_t port) {
         const uint8_t low = bus.In(port);

@@ -9,6 +9,7 @@
 #include "platform/dma.h"
 #include "platform/pic.h"
 #include "platform/sound_blaster.h"
+#include "tests/pc/dma_programming.h"
 
 namespace pc {
 namespace {
@@ -25,7 +26,7 @@ constexpr uint32_t BufferLinear = uint32_t{Page} << 16 | BufferOffset;
 class Rig {
 public:
     explicit Rig(SoundBlasterJumpers jumpers = {})
-        : card(jumpers, events, dma, [this] { return now; }, [this](int line) { irqs.push_back({line, now}); }) {
+        : card(jumpers, events, dma, [this] { return now; }, [this](int line) { irqs.push_back(line); }) {
         dma.Attach(bus);
         card.Attach(bus);
         dma.Reset();
@@ -54,17 +55,7 @@ public:
         ASSERT_TRUE(ResetDsp());
         Dsp({0xD1, 0x40, Rate20000});
     }
-    void ProgramDma(uint16_t count) {
-        bus.Out(Dma::SingleMaskPort, 0x05);
-        bus.Out(Dma::ModePort, 0x59);
-        bus.Out(Dma::ClearFlipFlopPort, 0);
-        bus.Out(Dma::Channel1AddressPort, static_cast<uint8_t>(BufferOffset));
-        bus.Out(Dma::Channel1AddressPort, static_cast<uint8_t>(BufferOffset >> 8));
-        bus.Out(Dma::Channel1PagePort, Page);
-        bus.Out(Dma::Channel1CountPort, static_cast<uint8_t>(count));
-        bus.Out(Dma::Channel1CountPort, static_cast<uint8_t>(count >> 8));
-        bus.Out(Dma::SingleMaskPort, 0x01);
-    }
+    void ProgramDma(uint16_t count) { ProgramDmaChannel1(bus, Page, BufferOffset, count, 0x59); }
     void Mixer(uint8_t index, uint8_t value) {
         Out(SoundBlaster::MixerIndexOffset, index);
         Out(SoundBlaster::MixerDataOffset, value);
@@ -81,16 +72,12 @@ public:
         return samples;
     }
 
-    struct Irq {
-        int line;
-        Time time;
-    };
     EventQueue events;
     PhysicalMemory memory;
     PortBus bus;
     Dma dma{memory};
     Time now = 0;
-    std::vector<Irq> irqs;
+    std::vector<int> irqs;  // the lines raised
     SoundBlaster card;
 };
 
@@ -174,8 +161,7 @@ TEST(SoundBlasterPlayback, SingleCycleTakesItsBytesAtTheRateAndInterruptsOnceAtT
     EXPECT_TRUE(rig.irqs.empty()) << "the last byte is still playing";
     rig.RunTo(start + 100 * At20000);
     ASSERT_EQ(rig.irqs.size(), 1u);
-    EXPECT_EQ(rig.irqs[0].line, 7);
-    EXPECT_EQ(rig.irqs[0].time, start + 100 * At20000);
+    EXPECT_EQ(rig.irqs[0], 7);
     rig.In(SoundBlaster::ReadStatusOffset);
     rig.RunFor(Second);
     EXPECT_EQ(rig.irqs.size(), 1u) << "then it stops";
@@ -212,9 +198,11 @@ TEST(SoundBlasterPlayback, HighSpeedAutoInitialiseInterruptsAtEveryBlockUntilRes
     const Time start = rig.now;
     rig.Dsp({0x90});
     for (int block = 1; block <= 5; ++block) {
-        rig.RunTo(start + block * 64 * At20000);
+        const Time end = start + block * 64 * At20000;
+        rig.RunTo(end - 1);
+        EXPECT_EQ(rig.irqs.size(), static_cast<size_t>(block - 1));
+        rig.RunTo(end);
         ASSERT_EQ(rig.irqs.size(), static_cast<size_t>(block));
-        EXPECT_EQ(rig.irqs.back().time, start + block * 64 * At20000);
         rig.In(SoundBlaster::ReadStatusOffset);  // acknowledge
     }
     rig.Dsp({0xD3, 0x14, 0, 0});  // deaf to commands in high-speed mode
@@ -294,7 +282,7 @@ TEST(SoundBlasterJumpers, IrqTwoOfTheBusIsLineNine) {
     rig.Dsp({0x14, 0, 0});
     rig.RunFor(Millisecond);
     ASSERT_EQ(rig.irqs.size(), 1u);
-    EXPECT_EQ(rig.irqs[0].line, 9);
+    EXPECT_EQ(rig.irqs[0], 9);
 }
 
 // The driver's sequence through platform/ on a whole machine: the card's

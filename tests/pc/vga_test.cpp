@@ -137,3 +137,38 @@ TEST_F(VgaTest, TextModeScansOutTheBufferAtB800AndTheCursor) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
+    for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
+        for (uint16_t offset : {0x0000, 0x1235, 0xFFFE}) {
+            EventQueue events;
+            PhysicalMemory memory;
+            Vga wide(events, memory, [] { return Time{0}; });
+            Vga narrow(events, memory, [] { return Time{0}; });
+            for (Vga* v : {&wide, &narrow}) {
+                v->SetMode(0x13);
+                v->Out(Vga::SequencerIndexPort, 0x04);
+                v->Out(Vga::SequencerDataPort, memoryMode);
+                v->Out(Vga::SequencerIndexPort, 0x02);
+                v->Out(Vga::SequencerDataPort, 0x0B);
+            }
+            wide.WriteMemory32(offset, 0x44332211);
+            for (int i = 0; i < 4; ++i) {
+                narrow.WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(0x11 * (i + 1)));
+            }
+            for (int p = 0; p < 4; ++p) {
+                for (int a = -4; a < 8; ++a) {
+                    const auto at = static_cast<uint16_t>(offset + a);
+                    ASSERT_EQ(wide.plane(p, at), narrow.plane(p, at))
+                        << "mode " << int(memoryMode) << " offset " << offset << " plane " << p << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pc

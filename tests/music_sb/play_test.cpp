@@ -1,0 +1,288 @@
+// trichrome-play: its command line, the files it refuses, its row log
+// against libopenmpt's, and the sound it passes on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/module/show_module.h"
+#include "host/play/play_session.h"
+#include "tests/music/row_log.h"
+#include "tests/music/s3m_builder.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string firstLine;  // of what it printed
+};
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "sbdrv_" + name; }
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+Outcome RunPlay(const std::string& arguments) {
+    const std::string output = TempPath("output.txt");
+    const std::string command = std::string(TRICHROME_PLAY) + " " + arguments + " > " + output + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string text = ReadText(output);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.substr(0, text.find('\n'))};
+}
+
+std::vector<uint8_t> ShowModuleFile() { return {assets::ShowModule, assets::ShowModule + assets::ShowModuleSize}; }
+
+// A small module that plays: one looped instrument, one pattern.
+music_test::S3mImage PlayableModule() {
+    music_test::ModulePlan plan;
+    plan.orders = {0, 0xFF};
+    plan.patterns.resize(1);
+    plan.patterns[0].At(0, music_test::On(0).Note(music_test::NoteByte(4, 0), 1));
+    plan.instruments.push_back(
+        music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
+    return music_test::BuildS3m(plan);
+}
+
+void Put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+size_t InstrumentPointerAt(const std::vector<uint8_t>& bytes) { return 0x60 + (bytes[0x20] | bytes[0x21] << 8); }
+size_t PatternPointerAt(const std::vector<uint8_t>& bytes) { return InstrumentPointerAt(bytes) + 2 * bytes[0x22]; }
+
+struct BrokenFile {
+    const char* name;
+    std::function<void(music_test::S3mImage&)> breakIt;
+    const char* message;
+};
+
+void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
+
+class Refusal : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(Refusal, NamesWhatIsWrongAndExitsWithStatusTwo) {
+    music_test::S3mImage image = PlayableModule();
+    GetParam().breakIt(image);
+    const std::string path = TempPath("broken.s3m");
+    WriteFile(path, image.bytes);
+    const Outcome outcome = RunPlay(path + " --seconds 1 --rows " + TempPath("broken_rows.txt"));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.firstLine, path + ": " + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Refusal,
+    ::testing::Values(
+        BrokenFile{"TooShort", [](auto& m) { m.bytes.resize(0x50); }, "too short for an S3M header"},
+        BrokenFile{"NoSignature", [](auto& m) { m.bytes[0x2C] = 'X'; }, "not an S3M module: no SCRM signature"},
+        BrokenFile{"TempoBelowThree", [](auto& m) { m.bytes[0x32] = 2; }, "initial tempo 2: below 3 there are no ticks"},
+        BrokenFile{"GapInTheChannelSettings", [](auto& m) { m.bytes[0x41] = 0xFF, m.bytes[0x42] = 0x09; },
+                   "a gap in the channel settings: channel 1 is unused but channel 2 is set"},
+        BrokenFile{"MoreThan99Instruments", [](auto& m) { Put16(m.bytes, 0x22, 100); }, "100 instruments: more than 99"},
+        BrokenFile{"OrderListPastTheEnd", [](auto& m) { Put16(m.bytes, 0x20, 60000); },
+                   "the order list of 60000 entries runs past the end of the file"},
+        BrokenFile{"NoEndInTheOrderList", [](auto& m) { m.bytes[0x61] = 0; }, "the order list has no end entry 0xFF"},
+        BrokenFile{"NoPatternBeforeTheEnd", [](auto& m) { m.bytes[0x60] = 0xFE; },
+                   "the order list names no pattern before its end"},
+        BrokenFile{"InstrumentOutsideTheFile", [](auto& m) { Put16(m.bytes, InstrumentPointerAt(m.bytes), 0xFFFF); },
+                   "instrument 1: its header lies outside the file"},
+        BrokenFile{"SampleOutsideTheFile",
+                   [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x10, static_cast<uint32_t>(m.bytes.size())); },
+                   "instrument 1: its sample lies outside the file"},
+        BrokenFile{"SampleLongerThan64KiB", [](auto& m) { m.bytes[m.instrumentHeaders[0] + 0x12] = 1; },
+                   "instrument 1: a sample of 65936 bytes, longer than 65,535"},
+        BrokenFile{"LoopEndPastTheSample", [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x18, 401); },
+                   "instrument 1: its loop ends at 401, past the sample's end"},
+        BrokenFile{"LoopStartAfterItsEnd", [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x14, 401); },
+                   "instrument 1: its loop starts at 401, after its end"},
+        BrokenFile{"PatternBeyondTheCount", [](auto& m) { m.bytes[0x60] = 3; },
+                   "order entry 0 names pattern 3, but the module has 1 patterns"},
+        BrokenFile{"PatternPointerZero", [](auto& m) { Put16(m.bytes, PatternPointerAt(m.bytes), 0); },
+                   "pattern 0 has no data (pointer 0)"},
+        BrokenFile{"PatternOutsideTheFile", [](auto& m) { Put16(m.bytes, PatternPointerAt(m.bytes), 0xFFFF); },
+                   "pattern 0: its rows run past the end of the file"},
+        BrokenFile{"RowsWithoutTheirEnd",
+                   [](auto& m) {
+                       // Every byte a cell with a note: no row ends before the file does.
+                       for (size_t i = m.patterns[0] + 2; i < m.samples[0]; ++i) m.bytes[i] = 0x20;
+                   },
+                   "pattern 0: its rows run past the end of the file"}),
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
+
+TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
+    const std::string module = TempPath("playable.s3m");
+    WriteFile(module, PlayableModule().bytes);
+    const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro] [--seconds N] [--wav FILE] [--rows FILE]";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases = {
+        {"--help", 0, usage},
+        {module + " --loud", 2, "unknown option --loud"},
+        {module + " --device gus", 2, "--device takes sb or sbpro, not gus"},
+        {module + " --seconds -3", 2, "--seconds takes a number of seconds above 0, not -3"},
+        {module + " --seconds", 2, "--seconds needs a value"},
+        {"", 2, "no module given"},
+        {TempPath("missing.s3m"), 2, TempPath("missing.s3m") + ": cannot be read"},
+        {module + " --seconds 0.5", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunPlay(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments;
+        EXPECT_EQ(outcome.firstLine, c.firstLine) << c.arguments;
+    }
+    EXPECT_EQ(RunPlay(module + " --what").firstLine, "unknown option --what");
+}
+
+struct LoggedRow {
+    double time;
+    int order;
+    int pattern;
+    int row;
+};
+
+std::vector<LoggedRow> ReadRowLog(const std::string& path) {
+    std::vector<LoggedRow> rows;
+    std::istringstream text(ReadText(path));
+    LoggedRow row{};
+    while (text >> row.time >> row.order >> row.pattern >> row.row) rows.push_back(row);
+    return rows;
+}
+
+// Our rows, their times turned into ticks at each row's tempo, against
+// libopenmpt's, tick counts within one.
+void ExpectRowsAgreeWithLibopenmpt(const std::vector<uint8_t>& file, const std::string& device) {
+    const std::string module = TempPath("agree.s3m");
+    const std::string rowsPath = TempPath("agree_rows_" + device + ".txt");
+    WriteFile(module, file);
+    ASSERT_EQ(RunPlay(module + " --device " + device + " --rows " + rowsPath).status, 0);
+    const std::vector<LoggedRow> ours = ReadRowLog(rowsPath);
+    std::vector<int> tempos;
+    const std::vector<music_test::RowLogEntry> reference = music_test::ReferenceRowLog(file, ours.size(), &tempos);
+    ASSERT_GT(ours.size(), 100u);
+    ASSERT_EQ(reference.size(), ours.size());
+    const double mixRate = device == "sb" ? 20000 : 10000;
+    double ticks = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (i > 0) {
+            const double ticksPerSecond = tempos[i - 1] * 50 / 125;
+            const double tickSeconds = std::floor(mixRate / ticksPerSecond) / mixRate;
+            ticks += (ours[i].time - ours[i - 1].time) / tickSeconds;
+        }
+        ASSERT_EQ(ours[i].order, reference[i].order) << "row " << i;
+        ASSERT_EQ(ours[i].pattern, reference[i].pattern) << "row " << i;
+        ASSERT_EQ(ours[i].row, reference[i].row) << "row " << i;
+        ASSERT_NEAR(ticks, static_cast<double>(reference[i].ticksBefore), 1.0) << "row " << i;
+    }
+}
+
+TEST(PlayRowLog, ShowModuleAgreesWithLibopenmptOnBothCards) {
+    ExpectRowsAgreeWithLibopenmpt(ShowModuleFile(), "sb");
+    ExpectRowsAgreeWithLibopenmpt(ShowModuleFile(), "sbpro");
+}
+
+// Speed and tempo changes, a pattern break, a jump back that ends the song.
+TEST(PlayRowLog, SequencingCommandsAgreeWithLibopenmpt) {
+    music_test::ModulePlan plan;
+    plan.orders = {0, 1, 2, 0xFF};
+    plan.patterns.resize(3);
+    plan.patterns[0].At(0, music_test::On(0).Note(music_test::NoteByte(4, 0), 1).Command('A', 4));
+    plan.patterns[0].At(20, music_test::On(1).Command('T', 150));
+    plan.patterns[0].At(40, music_test::On(0).Command('C', 0));
+    plan.patterns[1].At(10, music_test::On(0).Command('A', 2).Note(music_test::NoteByte(4, 4), 1));
+    plan.patterns[1].At(30, music_test::On(1).Command('T', 99));
+    plan.patterns[2].At(63, music_test::On(0).Command('B', 1));
+    plan.instruments.push_back(
+        music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
+    const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+    ExpectRowsAgreeWithLibopenmpt(file, "sb");
+    ExpectRowsAgreeWithLibopenmpt(file, "sbpro");
+}
+
+std::vector<int16_t> PlayedSamples(const std::vector<uint8_t>& module, play::Device device, double seconds) {
+    std::vector<int16_t> heard;
+    play::PlayOptions options;
+    options.device = device;
+    options.seconds = seconds;
+    const play::PlayResult result =
+        play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const pc::AudioFormat&) {
+            heard.insert(heard.end(), samples, samples + count);
+        });
+    EXPECT_EQ(result.error, "");
+    return heard;
+}
+
+TEST(PlaySound, ModuleWithoutNotesIsSilence) {
+    music_test::ModulePlan plan;
+    plan.orders = {0, 0xFF};
+    plan.patterns.resize(1);
+    plan.instruments.push_back(music_test::Instrument{.sample = music_test::SquareWave(100)});
+    const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+    for (play::Device device : {play::Device::SoundBlaster, play::Device::SoundBlasterPro}) {
+        const std::vector<int16_t> heard = PlayedSamples(file, device, 1.0);
+        EXPECT_EQ(heard.size(), 20000u);
+        EXPECT_EQ(heard, std::vector<int16_t>(20000, 0)) << "0x80 throughout";
+    }
+}
+
+// Modules the show never meets: all 32 channels, volumes above 64.
+TEST(PlaySound, ThirtyTwoLoudChannelsPlayOnBothCards) {
+    music_test::ModulePlan plan;
+    plan.channelSettings.clear();
+    for (int c = 0; c < 32; ++c) plan.channelSettings.push_back(static_cast<uint8_t>(c % 16));
+    plan.orders = {0, 0xFF};
+    plan.patterns.resize(1);
+    for (int c = 0; c < 32; ++c) {
+        plan.patterns[0].At(0, music_test::On(c).Note(music_test::NoteByte(3 + c % 4, c % 12), 1).Volume(99));
+    }
+    plan.instruments.push_back(
+        music_test::Instrument{.sample = music_test::SquareWave(2000), .loopStart = 0, .loopEnd = 2000, .looped = true});
+    const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+    for (play::Device device : {play::Device::SoundBlaster, play::Device::SoundBlasterPro}) {
+        const std::vector<int16_t> heard = PlayedSamples(file, device, 1.0);
+        EXPECT_EQ(heard.size(), 20000u);
+        EXPECT_NE(std::count(heard.begin(), heard.end(), 0), 20000);
+    }
+}
+
+// A held sine note: every step between neighbouring samples stays as small
+// as the wave's own slope, also where the buffer wraps. The mixer reads past
+// the loop end, so the wave goes on there, as the show's samples do.
+TEST(PlaySound, NoClicksWhereTheBufferWraps) {
+    music_test::ModulePlan plan;
+    plan.orders = {0, 0xFF};
+    plan.patterns.resize(1);
+    plan.patterns[0].At(0, music_test::On(0).Note(music_test::NoteByte(3, 0), 1));
+    constexpr int Loop = 256;
+    std::vector<uint8_t> sine(Loop + 1024);
+    for (size_t i = 0; i < sine.size(); ++i) {
+        sine[i] = static_cast<uint8_t>(std::lround(128 + 100 * std::sin(2 * M_PI * static_cast<double>(i) / Loop)));
+    }
+    plan.instruments.push_back(music_test::Instrument{.sample = sine, .loopStart = 0, .loopEnd = Loop, .looped = true});
+    const std::vector<int16_t> heard = PlayedSamples(music_test::BuildS3m(plan).bytes, play::Device::SoundBlaster, 2.0);
+    ASSERT_EQ(heard.size(), 40000u);
+    int largestStep = 0;
+    for (size_t i = 1; i < heard.size(); ++i) largestStep = std::max(largestStep, std::abs(heard[i] - heard[i - 1]) / 256);
+    EXPECT_GT(largestStep, 0);
+    EXPECT_LE(largestStep, 4) << "in output bytes";
+}
+
+}  // namespace
