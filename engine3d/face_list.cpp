@@ -25,32 +25,52 @@ int16_t ScreenCross(const int (&g)[3]) {
     return static_cast<int16_t>(a - b);
 }
 
-bool IsListed(int16_t cross) { return CurrentCullSense == 0 ? cross >= 0 : cross < 0; }
+// The face listing's settings, read once per object.
+struct ListingRule {
+    uint32_t listNonNegative;  // 1 for cull sense 0: a cross product of 0 or more lists the face
+    uint16_t materialBase;
+};
 
-void ListFace(const int (&g)[3], uint16_t material) {
-    const int k = FaceCount;
-    const auto slot = static_cast<uint16_t>((material + CurrentMaterialBase) & 3);
+// 1 when the face is listed, computed without a branch: the test is as
+// good as random from face to face.
+uint32_t IsListed(int16_t cross, const ListingRule& rule) {
+    const uint32_t negative = static_cast<uint16_t>(cross) >> 15;
+    return negative ^ rule.listNonNegative;
+}
+
+void WriteFace(const int (&g)[3], uint16_t material, int k, const ListingRule& rule) {
+    const auto slot = static_cast<uint16_t>((material + rule.materialBase) & 3);
     FaceRecords[k][0] = static_cast<uint16_t>(g[0] * 4);
     FaceRecords[k][1] = static_cast<uint16_t>(g[1] * 4);
     FaceRecords[k][2] = static_cast<uint16_t>(g[2] * 4 | slot);
     const auto depthSum = static_cast<uint16_t>(DepthKey[g[0]] + DepthKey[g[1]] + DepthKey[g[2]]);
     FaceList[k] = (uint32_t{depthSum} << 16) | static_cast<uint32_t>(k);
-    ++FaceCount;
 }
 
 }  // namespace
 
 void ListObjectFaces(const uint16_t* mesh) {
+    const int base = VertexBase;
     const int vertexCount = MeshVertexCount(mesh);
-    const int projectedEnd = VertexBase + vertexCount < MaxFrameVertices ? VertexBase + vertexCount : MaxFrameVertices;
+    const int projectedEnd = base + vertexCount < MaxFrameVertices ? base + vertexCount : MaxFrameVertices;
     const int faceCount = MeshFaceCount(mesh);
-    for (int j = 0; j < faceCount && FaceCount < MaxListedFaces; ++j) {
-        const uint16_t* face = MeshFaceWords(mesh, j);
-        const int g[3] = {VertexBase + face[1] / 4, VertexBase + face[2] / 4, VertexBase + face[3] / 4};
+    const uint16_t* faces = MeshFaceWords(mesh, 0);
+    const ListingRule rule{CurrentCullSense == 0 ? 1u : 0u, CurrentMaterialBase};
+    // Every face tested is written to the next free slot, and the count
+    // moves on only when it is listed: the next face overwrites one left
+    // out. (The slot after the last listed face may so hold a face left
+    // out; the end marker replaces its FaceList entry.)
+    int count = FaceCount;
+    for (int j = 0; j < faceCount && count < MaxListedFaces; ++j) {
+        const uint16_t* face = &faces[4 * j];
+        const int g[3] = {base + face[1] / 4, base + face[2] / 4, base + face[3] / 4};
         if (g[0] >= projectedEnd || g[1] >= projectedEnd || g[2] >= projectedEnd) continue;
-        if (IsListed(ScreenCross(g))) ListFace(g, face[0]);
+        const uint32_t listed = IsListed(ScreenCross(g), rule);
+        WriteFace(g, face[0], count, rule);
+        count += static_cast<int>(listed);
     }
-    VertexBase = static_cast<uint16_t>(VertexBase + vertexCount);
+    FaceCount = static_cast<uint16_t>(count);
+    VertexBase = static_cast<uint16_t>(base + vertexCount);
 }
 
 void AppendFaceListEnd() { FaceList[FaceCount] = FaceListEnd; }

@@ -8,38 +8,67 @@ PROGRAM_STATE uint32_t SortScratch[SortScratchCapacity];
 
 namespace {
 
-constexpr int FirstKeyBit = 21;  // bit 5 of the DepthSum
-constexpr int LastKeyBit = 31;
+// The key is bits 21..31 of an entry (bits 5..15 of its DepthSum). Eleven
+// stable binary passes, one per key bit from bit 21 up, order the entries
+// exactly as a stable sort on the whole key. A stable counting pass gives
+// that same order: one pass when the keys of the list span at most 64
+// values (a single object's faces do), else two, on the key's lower six and
+// upper five bits.
+constexpr int FirstKeyBit = 21;
+constexpr int LowDigitBits = 6;
+constexpr int HighDigitBits = 5;
+constexpr int MaxBuckets = 1 << LowDigitBits;
 
-// Entries with the bit clear fill the scratch upward from position 0, those
-// with it set downward from position FaceCount; then both runs go back in
-// reading order, the clear ones first.
-void SortPass(int bit) {
-    int up = 0;
-    int down = FaceCount;
-    for (int i = 0; i < FaceCount && (FaceList[i] & FaceListEndBit) == 0; ++i) {
-        // Written at both free positions, but only the one its bit picks is
-        // taken: this keeps the unpredictable bit out of the branches.
-        const uint32_t entry = FaceList[i];
-        const int set = (entry >> bit) & 1;
-        SortScratch[up] = entry;
-        SortScratch[down] = entry;
-        up += 1 - set;
-        down -= set;
+uint32_t KeyOf(uint32_t entry) { return entry >> FirstKeyBit; }
+
+// The entries before the end marker: the first entry whose lower half has
+// bit 15 set, at most FaceCount of them.
+int ListedEntries() {
+    int n = 0;
+    while (n < FaceCount && (FaceList[n] & FaceListEndBit) == 0) ++n;
+    return n;
+}
+
+// A digit of an entry: ((entry >> shift) - offset) & mask.
+struct Digit {
+    int shift;
+    uint32_t offset;
+    uint32_t mask;
+    uint32_t Of(uint32_t entry) const { return ((entry >> shift) - offset) & mask; }
+};
+
+// Moves n entries from `from` to `to`, stably ordered by the digit.
+void CountingPass(const uint32_t* from, uint32_t* to, int n, Digit digit) {
+    uint16_t start[MaxBuckets] = {};
+    for (int i = 0; i < n; ++i) ++start[digit.Of(from[i])];
+    uint16_t position = 0;
+    for (uint32_t b = 0; b <= digit.mask; ++b) {
+        const uint16_t count = start[b];
+        start[b] = position;
+        position = static_cast<uint16_t>(position + count);
     }
-    SortScratch[up] = FaceListEnd;
-
-    int out = 0;
-    for (int i = 0; i < up; ++i) FaceList[out++] = SortScratch[i];
-    for (int i = FaceCount; i > down; --i) FaceList[out++] = SortScratch[i];
-    FaceList[out] = FaceListEnd;
+    for (int i = 0; i < n; ++i) to[start[digit.Of(from[i])]++] = from[i];
 }
 
 }  // namespace
 
 void SortFaceList() {
     if (FaceCount == 0) return;
-    for (int bit = FirstKeyBit; bit <= LastKeyBit; ++bit) SortPass(bit);
+    const int n = ListedEntries();
+    uint32_t lowest = KeyOf(FaceList[0]), highest = lowest;
+    for (int i = 1; i < n; ++i) {
+        const uint32_t key = KeyOf(FaceList[i]);
+        lowest = key < lowest ? key : lowest;
+        highest = key > highest ? key : highest;
+    }
+    if (highest - lowest < MaxBuckets) {
+        CountingPass(FaceList, SortScratch, n, Digit{FirstKeyBit, lowest, MaxBuckets - 1});
+        for (int i = 0; i < n; ++i) FaceList[i] = SortScratch[i];
+    } else {
+        CountingPass(FaceList, SortScratch, n, Digit{FirstKeyBit, 0, (1u << LowDigitBits) - 1});
+        CountingPass(SortScratch, FaceList, n, Digit{FirstKeyBit + LowDigitBits, 0, (1u << HighDigitBits) - 1});
+    }
+    FaceList[n] = FaceListEnd;
 }
 
 }  // namespace engine3d

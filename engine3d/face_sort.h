@@ -7,13 +7,13 @@
 
 namespace engine3d {
 
-// One position more than the list can hold entries: the two runs of a pass
-// grow toward each other.
+// Room for a whole list between the two passes.
 constexpr int SortScratchCapacity = FaceListCapacity;
 extern uint32_t SortScratch[SortScratchCapacity];
 
-// A stable binary radix sort on bits 5..15 of the DepthSum: eleven passes,
-// no comparisons. Entries with equal DepthSum >> 5 keep their listing order.
+// A stable radix sort on bits 5..15 of the DepthSum, no comparisons: the
+// order of eleven stable binary passes, bit 5 first, made in two counting
+// passes. Entries with equal DepthSum >> 5 keep their listing order.
 void SortFaceList();
 
 }  // namespace engine3d

@@ -3,6 +3,7 @@
 #include "effects/texture.h"
 #include "engine3d/face_list.h"
 #include "engine3d/frame_vertices.h"
+#include "engine3d/small_division.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/wrapping.h"
 #include "platform/program_data.h"
@@ -47,8 +48,10 @@ int16_t Signed16(uint16_t v) { return static_cast<int16_t>(v); }
 // The per-row texture step from one coordinate to another over dy rows:
 // each half a 16-bit difference divided with truncation.
 uint32_t CoordStep(uint32_t from, uint32_t to, int32_t dy) {
-    const auto du = static_cast<uint16_t>(Signed16(static_cast<uint16_t>(UpperHalf(to) - UpperHalf(from))) / dy);
-    const auto dv = static_cast<uint16_t>(Signed16(static_cast<uint16_t>(LowerHalf(to) - LowerHalf(from))) / dy);
+    const auto du = static_cast<uint16_t>(
+        DivideByRows(Signed16(static_cast<uint16_t>(UpperHalf(to) - UpperHalf(from))), dy));
+    const auto dv = static_cast<uint16_t>(
+        DivideByRows(Signed16(static_cast<uint16_t>(LowerHalf(to) - LowerHalf(from))), dy));
     return Pack(du, dv);
 }
 
@@ -56,15 +59,17 @@ uint32_t CoordStep(uint32_t from, uint32_t to, int32_t dy) {
 // in 16-bit sums with a 32-bit product.
 int16_t DeltaAcrossMiddle(uint16_t a, uint16_t b, uint16_t c, int32_t dyAB, int32_t dyAC) {
     const int32_t product = int32_t{Signed16(static_cast<uint16_t>(a - c))} * dyAB;
-    const auto quotient = static_cast<int16_t>(product / dyAC);
+    const auto quotient = static_cast<int16_t>(DivideByRows(product, dyAC));
     return static_cast<int16_t>(Signed16(static_cast<uint16_t>(b - a)) + quotient);
 }
 
 // (delta x 65,536) / width - 1, kept to 16 bits; the -1 belongs to the
-// step's definition. The quotient is formed in 64 bits so that no width
-// can overflow it.
+// step's definition. The product fits in 32 bits; only -2^31 / -1 does
+// not, and its 32-bit wrap, -2^31, has the same low 16 bits as 2^31.
 uint16_t PixelStepComponent(int16_t delta, int32_t width) {
-    return static_cast<uint16_t>(int64_t{delta} * 65536 / width - 1);
+    const int32_t scaled = WrapMul(delta, 65536);
+    const int32_t quotient = width == -1 ? WrapNeg(scaled) : scaled / width;
+    return static_cast<uint16_t>(WrapSub(quotient, 1));
 }
 
 uint32_t PixelStep(const FaceVertex& a, const FaceVertex& b, const FaceVertex& c, int32_t dyAB, int32_t dyAC,
@@ -109,9 +114,9 @@ bool ShapeFace(FaceShape& f) {
     f.dyAC = f.c.y - f.a.y;
     f.dyBC = f.c.y - f.b.y;
     if (f.dyAC == 0) return false;
-    f.slopeAC = WrapSub(f.c.position, f.a.position) / f.dyAC;
-    f.slopeAB = f.dyAB != 0 ? WrapSub(f.b.position, f.a.position) / f.dyAB : 0;
-    f.slopeBC = f.dyBC != 0 ? WrapSub(f.c.position, f.b.position) / f.dyBC : 0;
+    f.slopeAC = DivideByRows(WrapSub(f.c.position, f.a.position), f.dyAC);
+    f.slopeAB = f.dyAB != 0 ? DivideByRows(WrapSub(f.b.position, f.a.position), f.dyAB) : 0;
+    f.slopeBC = f.dyBC != 0 ? DivideByRows(WrapSub(f.c.position, f.b.position), f.dyBC) : 0;
 
     // From edge AC to B.
     const bool widthFromSlopes = f.dyAB != 0 && f.slopeAB != f.slopeAC;

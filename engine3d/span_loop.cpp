@@ -52,18 +52,21 @@ void SkipRows(FaceEdges& edges, const HalfSteps& steps, int32_t n) {
 
 void DrawRows(FaceEdges& edges, const HalfSteps& steps, int32_t first, int32_t count, uint32_t pixelStep,
               const uint8_t* texture, bool clip) {
+    // Kept in locals: a pixel store could otherwise alias them.
+    FaceEdges at = edges;
     for (int32_t row = first; row < first + count; ++row) {
-        const int32_t start = edges.left >> 16;
-        const int32_t end = edges.right >> 16;
+        const int32_t start = at.left >> 16;
+        const int32_t end = at.right >> 16;
         if (clip) {
-            WriteClippedSpan(row, start, end, edges.coord, pixelStep, texture);
+            WriteClippedSpan(row, start, end, at.coord, pixelStep, texture);
         } else {
-            WriteSpan(start, end - start, edges.coord, pixelStep, texture);
+            WriteSpan(start, end - start, at.coord, pixelStep, texture);
         }
-        edges.coord += steps.rowStep;
-        edges.left = WrapAdd(WrapAdd(edges.left, steps.leftSlope), RowStride);
-        edges.right = WrapAdd(WrapAdd(edges.right, steps.rightSlope), RowStride);
+        at.coord += steps.rowStep;
+        at.left = WrapAdd(WrapAdd(at.left, steps.leftSlope), RowStride);
+        at.right = WrapAdd(WrapAdd(at.right, steps.rightSlope), RowStride);
     }
+    edges = at;
 }
 
 }  // namespace engine3d

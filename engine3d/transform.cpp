@@ -27,22 +27,35 @@ int32_t MinusSineOf(uint16_t angle) {
     return effects::SineTable[(TableIndex(angle) + 512) & (effects::SineTableSize - 1)] >> 15;
 }
 
+// The matrix, copied out for the vertex loop: stores into the projected
+// vertex arrays could otherwise alias it and force it to be read again.
+struct Matrix {
+    int32_t m[3][3];
+};
+
 // Bits 16..31 of the rotated normal's first two coordinates, offset so that
 // a zero normal points at the middle of the environment-map area.
-uint32_t EnvironmentCoordinate(Vector16 normal) {
-    const int32_t (&m)[3][3] = RotationMatrix;
-    const int32_t a = WrapDot(m[0], normal.x, normal.y, normal.z);
-    const int32_t b = WrapDot(m[1], normal.x, normal.y, normal.z);
+uint32_t EnvironmentCoordinate(const Matrix& matrix, Vector16 normal) {
+    const int32_t a = WrapDot(matrix.m[0], normal.x, normal.y, normal.z);
+    const int32_t b = WrapDot(matrix.m[1], normal.x, normal.y, normal.z);
     return Pack(UpperHalf(static_cast<uint32_t>(a)), UpperHalf(static_cast<uint32_t>(b))) + EnvCoordOrigin;
 }
 
-// ((v * 256) / depth) >> 1: a 64-bit product, a quotient kept to 32 bits.
-// A vertex in the eye plane (depth 0) never occurs in the show; it is put
-// on the view axis.
-int32_t Project(int32_t v, int32_t depth) {
-    if (depth == 0) return 0;
-    const auto quotient = static_cast<int32_t>(int64_t{v} * ProjectionMultiplier / depth);
-    return quotient >> 1;
+// The screen offsets of a point from the view axis: ((v * 256) / depth) >> 1
+// for its two coordinates, with 64-bit products, quotients that truncate
+// toward zero and are kept to 32 bits.
+struct ScreenOffset {
+    int32_t x, y;
+};
+
+int32_t HalvedQuotient(int64_t quotient) { return static_cast<int32_t>(quotient) >> 1; }
+
+// A point in the eye plane (depth 0) never occurs in the show; it is put on
+// the view axis.
+ScreenOffset Project(int32_t x, int32_t y, int32_t depth) {
+    if (depth == 0) return ScreenOffset{0, 0};
+    return ScreenOffset{HalvedQuotient(int64_t{x} * ProjectionMultiplier / depth),
+                        HalvedQuotient(int64_t{y} * ProjectionMultiplier / depth)};
 }
 
 }  // namespace
@@ -73,19 +86,21 @@ void SetupBaseTransform() {
 }
 
 void TransformObjectVertices(const uint16_t* mesh) {
-    const int32_t (&m)[3][3] = RotationMatrix;
+    const Matrix matrix{{{RotationMatrix[0][0], RotationMatrix[0][1], RotationMatrix[0][2]},
+                         {RotationMatrix[1][0], RotationMatrix[1][1], RotationMatrix[1][2]},
+                         {RotationMatrix[2][0], RotationMatrix[2][1], RotationMatrix[2][2]}}};
+    const int32_t (&m)[3][3] = matrix.m;
     const bool hasNormals = MeshHasNormals(mesh);
     const Vector32 pivot = CurrentPivotOffset;
     const int32_t tx = WrapMul(Translation.x, PositionScale);
     const int32_t ty = WrapMul(Translation.y, PositionScale);
     const int32_t tz = WrapMul(Translation.z, PositionScale);
+    const int base = VertexBase;
 
-    const int count = MeshVertexCount(mesh);
+    const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
     for (int i = 0; i < count; ++i) {
-        const int g = VertexBase + i;
-        if (g >= MaxFrameVertices) break;
-
-        EnvCoord[g] = hasNormals ? EnvironmentCoordinate(MeshNormal(mesh, i)) : EnvCoordOrigin;
+        const int g = base + i;
+        EnvCoord[g] = hasNormals ? EnvironmentCoordinate(matrix, MeshNormal(mesh, i)) : EnvCoordOrigin;
 
         const Vector16 v = MeshVertex(mesh, i);
         const int32_t wx = WrapAdd(v.x, pivot.x);
@@ -99,9 +114,9 @@ void TransformObjectVertices(const uint16_t* mesh) {
         // on where the object is.
         DepthKey[g] = static_cast<uint16_t>((z >> 20) + 0x4000);
 
-        const int32_t depth = WrapSub(z, tz);
-        ScreenX[g] = static_cast<int16_t>(Project(WrapAdd(x, tx), depth) + ScreenCentreX);
-        ScreenY[g] = static_cast<int16_t>(Project(WrapAdd(y, ty), depth) + ScreenCentreY);
+        const ScreenOffset offset = Project(WrapAdd(x, tx), WrapAdd(y, ty), WrapSub(z, tz));
+        ScreenX[g] = static_cast<int16_t>(offset.x + ScreenCentreX);
+        ScreenY[g] = static_cast<int16_t>(offset.y + ScreenCentreY);
     }
 }
 

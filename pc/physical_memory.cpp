@@ -1,6 +1,7 @@
 #include "pc/physical_memory.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 
@@ -22,9 +23,37 @@ void PhysicalMemory::Write32(uint32_t linear, uint32_t value) {
     Write16(linear + 2, static_cast<uint16_t>(value >> 16));
 }
 
-void PhysicalMemory::Load(uint32_t linear, const uint8_t* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) Write8(static_cast<uint32_t>(linear + i), data[i]);
+namespace {
+
+// Calls copy(linear address, bytes done, piece length) for the pieces of a
+// block on either side of the 1 MiB wrap.
+template <typename Copy>
+void ForEachPiece(uint32_t linear, size_t size, Copy copy) {
+    size_t done = 0;
+    while (done < size) {
+        linear &= PhysicalMemory::Size - 1;
+        const size_t piece = std::min<size_t>(size - done, PhysicalMemory::Size - linear);
+        copy(linear, done, piece);
+        done += piece;
+        linear = 0;
+    }
 }
+
+}  // namespace
+
+void PhysicalMemory::ReadBlock(uint32_t linear, uint8_t* to, size_t size) const {
+    ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
+        std::memcpy(to + done, bytes_.data() + at, piece);
+    });
+}
+
+void PhysicalMemory::WriteBlock(uint32_t linear, const uint8_t* from, size_t size) {
+    ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
+        std::memcpy(bytes_.data() + at, from + done, piece);
+    });
+}
+
+void PhysicalMemory::Load(uint32_t linear, const uint8_t* data, size_t size) { WriteBlock(linear, data, size); }
 
 void PhysicalMemory::Fill(uint32_t linear, uint8_t value, size_t size) {
     for (size_t i = 0; i < size; ++i) Write8(static_cast<uint32_t>(linear + i), value);

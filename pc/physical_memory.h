@@ -24,6 +24,10 @@ public:
     void Write16(uint32_t linear, uint16_t value);
     void Write32(uint32_t linear, uint32_t value);
 
+    // `size` bytes from `linear` on, continuing at address 0 past the top.
+    void ReadBlock(uint32_t linear, uint8_t* to, size_t size) const;
+    void WriteBlock(uint32_t linear, const uint8_t* from, size_t size);
+
     void Load(uint32_t linear, const uint8_t* data, size_t size);
     void Fill(uint32_t linear, uint8_t value, size_t size);
     void Clear();

@@ -1,7 +1,7 @@
 // Access to the GF1's registers at DevicePort. Each select-and-access pair
 // runs with interrupts disabled and enables them at its end, so a tick that
 // runs inside the card's interrupt lets other interrupts in from its first
-// register access on. The "Held" forms leave the interrupt flag alone, for
+// register access on. GusWrite8Held leaves the interrupt flag alone, for
 // callers that keep interrupts disabled themselves.
 #pragma once
 #include <cstdint>

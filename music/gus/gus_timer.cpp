@@ -55,7 +55,7 @@ void GusTimerInterrupt() {
     if (GusPortIn(IrqStatusPort) & Timer1Interrupted) {
         // Off and on again clears the timer's flag, so that it can interrupt again.
         GusPortOut(RegisterSelectPort, TimerControl);
-        
+        GusPortOut(DataBytePort, TimerInterruptsOff);
         GusPortOut(DataBytePort, Timer1InterruptOn);
     }
     GusPortOut(RegisterSelectPort, VoiceIrqSource);

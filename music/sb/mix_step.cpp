@@ -1,5 +1,7 @@
 #include "music/sb/mix_step.h"
 
+#include <cstring>
+
 #include "music/driver_state.h"
 #include "music/player_state.h"
 #include "music/sb/channel_mixer.h"
@@ -16,8 +18,12 @@ constexpr uint16_t HighestSum = SumLevels - 1;
 
 PROGRAM_STATE uint8_t OutputBytes[MixBufferEntries];
 
+// Four sums at a time.
 void ClearSums(uint16_t count) {
-    for (uint16_t k = 0; k < count; ++k) MixBuffer[k] = SumZero;
+    constexpr uint64_t FourZeros = uint64_t{SumZero} * 0x0001000100010001u;
+    uint16_t k = 0;
+    for (; k + 4 <= count; k += 4) std::memcpy(&MixBuffer[k], &FourZeros, sizeof FourZeros);
+    for (; k < count; ++k) MixBuffer[k] = SumZero;
 }
 
 // Runs the ticks that fall into `frames` frames and mixes the pieces
@@ -43,8 +49,20 @@ uint8_t OutputByte(uint16_t sum) {
     return ClipTable[sum];
 }
 
+// Four bytes at a time.
 void ConvertSums(uint16_t start, uint16_t count) {
-    for (uint16_t k = 0; k < count; ++k) OutputBytes[k] = OutputByte(MixBuffer[k]);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const uint16_t* const sums = &MixBuffer[k];
+        uint8_t four[4];
+        if ((sums[0] | sums[1] | sums[2] | sums[3]) <= HighestSum) {
+            for (int i = 0; i < 4; ++i) four[i] = ClipTable[sums[i]];
+        } else {
+            for (int i = 0; i < 4; ++i) four[i] = OutputByte(sums[i]);
+        }
+        std::memcpy(&OutputBytes[k], four, sizeof four);
+    }
+    for (; k < count; ++k) OutputBytes[k] = OutputByte(MixBuffer[k]);
     StoreOutput(start, OutputBytes, count);
 }
 

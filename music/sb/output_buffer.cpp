@@ -51,14 +51,8 @@ void FillDmaBufferWithSilence() {
     }
 }
 
-
 void StoreOutput(uint16_t offset, const uint8_t* bytes, uint16_t count) {
-    uint16_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const uint32_t word = bytes[k] | bytes[k + 1] << 8 | bytes[k + 2] << 16 | uint32_t{bytes[k + 3]} << 24;
-        platform::WriteFar32({DmaBufferSegment, static_cast<uint16_t>(offset + k)}, word);
-    }
-    for (; k < count; ++k) platform::WriteFar8({DmaBufferSegment, static_cast<uint16_t>(offset + k)}, bytes[k]);
+    platform::WriteFarBlock({DmaBufferSegment, offset}, bytes, count);
 }
 
 }  // namespace music

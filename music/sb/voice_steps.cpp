@@ -7,75 +7,74 @@ namespace music {
 
 namespace {
 
-// The bytes of one run, copied out of the sample four at a time and
-// scaled on the way, so that the steps fetch from near memory.
+// The sample bytes that a stretch of steps reads, copied out of the sample
+// in one block, so that the steps fetch from near memory.
 constexpr uint32_t RunBytesCapacity = 4096;
-PROGRAM_STATE int8_t ScaledRunBytes[RunBytesCapacity];
+PROGRAM_STATE uint8_t RunBytes[RunBytesCapacity];
+
+constexpr uint32_t SegmentBytes = 0x10000;
 
 // `count` bytes from `start` on, wrapping within the sample's segment as
 // its 16-bit positions do.
-void FetchRunBytes(const Voice& voice, uint16_t start, uint32_t count) {
-    constexpr uint32_t LastWordOffset = 0xFFFC;
-    const int8_t* scale = voice.scale;
-    uint32_t i = 0;
-    for (; i + 4 <= count && start + i <= LastWordOffset; i += 4) {
-        const uint32_t word = platform::ReadFar32({voice.sample, static_cast<uint16_t>(start + i)});
-        ScaledRunBytes[i] = scale[word & 0xFF];
-        ScaledRunBytes[i + 1] = scale[(word >> 8) & 0xFF];
-        ScaledRunBytes[i + 2] = scale[(word >> 16) & 0xFF];
-        ScaledRunBytes[i + 3] = scale[word >> 24];
-    }
-    for (; i < count; ++i) ScaledRunBytes[i] = scale[platform::ReadFar8({voice.sample, static_cast<uint16_t>(start + i)})];
+void FetchRunBytes(uint16_t sample, uint16_t start, uint32_t count) {
+    const uint32_t toSegmentEnd = SegmentBytes - start;
+    const uint32_t first = count < toSegmentEnd ? count : toSegmentEnd;
+    platform::ReadFarBlock({sample, start}, RunBytes, static_cast<uint16_t>(first));
+    if (first < count) platform::ReadFarBlock({sample, 0}, RunBytes + first, static_cast<uint16_t>(count - first));
 }
 
-// n steps of fetch, add, advance, from ScaledRunBytes, which begin at the
-// run's first whole position.
+// How many of `left` steps from the fraction `fraction` on read no more
+// than RunBytes holds: at least one.
+uint16_t StepsThatFit(uint32_t fraction, uint32_t step, uint16_t left) {
+    if (step == 0) return left;
+    const uint32_t fits = 1 + ((RunBytesCapacity << 16) - 1 - fraction) / step;
+    return fits < left ? static_cast<uint16_t>(fits) : left;
+}
+
+// n steps of fetch, scale, add, advance, from RunBytes, which begin at the
+// voice's whole position. Four steps at a time, each from its own multiple
+// of the step, so that they do not wait for one another.
 template <int Stride>
 void StepThroughRunBytes(Voice& voice, uint16_t n) {
-    const uint32_t base = voice.position & 0xFFFF0000u;
-    uint32_t offset = voice.position - base;  // 16.16 from the first fetched byte
+    const int8_t* const scale = voice.scale;
     const uint32_t step = voice.step;
+    uint32_t offset = voice.position & 0xFFFF;  // 16.16 from the first fetched byte
     uint16_t* sum = voice.sum;
-    for (uint16_t k = 0; k < n; ++k) {
-        *sum = static_cast<uint16_t>(*sum + ScaledRunBytes[offset >> 16]);
-        sum += Stride;
+    const auto add = [&](int k) {
+        uint16_t& to = sum[k * Stride];
+        to = static_cast<uint16_t>(to + scale[RunBytes[(offset + static_cast<uint32_t>(k) * step) >> 16]]);
+    };
+    uint16_t left = n;
+    for (; left >= 4; left = static_cast<uint16_t>(left - 4)) {
+        add(0);
+        add(1);
+        add(2);
+        add(3);
+        offset += 4 * step;
+        sum += 4 * Stride;
+    }
+    for (; left > 0; --left) {
+        add(0);
         offset += step;
+        sum += Stride;
     }
-    voice.position = base + offset;
-    voice.sum = sum;
-}
-
-// The same, fetching each byte where it lies.
-void StepThroughSample(Voice& voice, uint16_t n) {
-    uint32_t position = voice.position;
-    uint16_t* sum = voice.sum;
-    for (uint16_t k = 0; k < n; ++k) {
-        const uint8_t byte = platform::ReadFar8({voice.sample, static_cast<uint16_t>(position >> 16)});
-        *sum = static_cast<uint16_t>(*sum + voice.scale[byte]);
-        sum += voice.stride;
-        position += voice.step;
-    }
-    voice.position = position;
+    voice.position = (voice.position & 0xFFFF0000u) + offset;  // wrapping at 32 bits, as step by step
     voice.sum = sum;
 }
 
 }  // namespace
 
-// A run whose bytes lie close together is copied out first; a run of long
-// steps fetches each byte where it lies.
 void RunSteps(Voice& voice, uint16_t n) {
-    if (n == 0) return;
-    const uint64_t reach = (voice.position & 0xFFFF) + uint64_t{n - 1u} * voice.step;
-    const uint64_t bytes = (reach >> 16) + 1;
-    if (bytes > RunBytesCapacity || bytes > 4u * n) {
-        StepThroughSample(voice, n);
-        return;
-    }
-    FetchRunBytes(voice, WholePosition(voice), static_cast<uint32_t>(bytes));
-    if (voice.stride == 2) {
-        StepThroughRunBytes<2>(voice, n);
-    } else {
-        StepThroughRunBytes<1>(voice, n);
+    while (n > 0) {
+        const uint16_t steps = StepsThatFit(voice.position & 0xFFFF, voice.step, n);
+        const uint64_t reach = (voice.position & 0xFFFF) + uint64_t{steps - 1u} * voice.step;
+        FetchRunBytes(voice.sample, WholePosition(voice), static_cast<uint32_t>((reach >> 16) + 1));
+        if (voice.stride == 2) {
+            StepThroughRunBytes<2>(voice, steps);
+        } else {
+            StepThroughRunBytes<1>(voice, steps);
+        }
+        n = static_cast<uint16_t>(n - steps);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "display/rgb_buffer.h"
@@ -78,6 +79,37 @@ TEST_F(BlendTest, EachPixelTakesItsOwnColoursComponents) {
     EXPECT_EQ(last[1], (29 * 40) >> 6);
     EXPECT_EQ(last[2], 28);
     EXPECT_EQ(display::RgbBuffer[3], 0);  // pixel 1 shows colour 0, black
+}
+
+// The vector blend against the table, one read per component, over random
+// pictures, palettes and colours (all components within 0..63).
+TEST_F(BlendTest, VectorsGiveTheTablesBytes) {
+    std::mt19937 random(29);
+    for (int trial = 0; trial < 20; ++trial) {
+        for (effects::PaletteEntry& e : effects::TexturePalette) {
+            e = {static_cast<uint8_t>(random() & 63), static_cast<uint8_t>(random() & 63),
+                 static_cast<uint8_t>(random() & 63), 0};
+        }
+        for (uint8_t& b : effects::BackgroundBuffer) b = static_cast<uint8_t>(random());
+        for (uint8_t& c : display::RgbBuffer) c = static_cast<uint8_t>(random() & 63);
+        // The extremes too: every old value against every new one.
+        if (trial == 0) {
+            for (int i = 0; i < 64 * 64; ++i) {
+                effects::TexturePalette[i & 63] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(63 - (i & 63)),
+                                                   static_cast<uint8_t>(i & 63), 0};
+                effects::BackgroundBuffer[i] = static_cast<uint8_t>(i & 63);
+                std::memset(&display::RgbBuffer[3 * i], i >> 6, 3);
+            }
+        }
+        const std::vector<uint8_t> before(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+        effects::BlendBackgroundByTable();
+        const std::vector<uint8_t> byTable(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+        std::memcpy(display::RgbBuffer, before.data(), before.size());
+        effects::BlendBackgroundInVectors();
+        for (int i = 0; i < display::RgbBufferBytes; ++i) {
+            ASSERT_EQ(display::RgbBuffer[i], byTable[i]) << "trial " << trial << ", byte " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ TEST_F(FloorTest, WholePictureEqualsTheFormulaAtManySettings) {
         EXPECT_EQ(DrawAt(s.angle, s.position), FloorByFormula(s.angle, s.position))
             << "angle " << s.angle << ", position " << s.position.x << ", " << s.position.y;
     }
+    // Every table angle, so that every step size and wrap of the eight
+    // columns drawn together occurs.
+    for (int angle = 0; angle < 0x2000; angle += 4) {
+        const effects::FloorPoint position{angle * 0x3579, 0x00800000 - angle * 0x1234};
+        ASSERT_EQ(DrawAt(static_cast<uint16_t>(angle), position),
+                  FloorByFormula(static_cast<uint16_t>(angle), position))
+            << "angle " << angle;
+    }
 }
 
 TEST_F(FloorTest, WholeTurnsOfTheTextureAndTheAngleChangeNothing) {

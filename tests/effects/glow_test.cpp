@@ -1,7 +1,9 @@
 // One glow: its colour ramps, saturation and clipping at the picture's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "assets/glows/glow_sprite_table.h"
@@ -56,6 +58,15 @@ TEST_F(GlowTest, RampStepsWrapAt16Bits) {
     EXPECT_EQ(centre[0], 14 + 15);
     EXPECT_EQ(centre[1], 15);
     EXPECT_EQ(centre[2], 15 + 15);
+}
+
+TEST_F(GlowTest, RampAndIntensityBeyondAByteStillSaturate) {
+    // 15 * 0x1100 = 0xFF00: a ramp of 255, and 255 + 15 passes a byte.
+    effects::DrawGlow(80, 66, 31, effects::GlowSteps{0x1100, 0x1100, 0});
+    const uint8_t* centre = Component(66 - 32 + 31, 80 - 32 + 31);
+    EXPECT_EQ(centre[0], 63);
+    EXPECT_EQ(centre[1], 63);
+    EXPECT_EQ(centre[2], 15);
 }
 
 TEST_F(GlowTest, SumsSaturateAt63) {
@@ -136,6 +147,54 @@ TEST_F(GlowTest, OverlappingGlowsAddUpInAnyOrder) {
     effects::DrawGlow(90, 70, 18, green);
     effects::DrawGlow(70, 60, 25, Orange);
     EXPECT_EQ(std::memcmp(first.data(), display::RgbBuffer, display::RgbBufferBytes), 0);
+}
+
+// Each glow pixel on the picture, component by component, as the glow is
+// defined: min(63, v + ramp[s] + s).
+void GlowByFormula(std::vector<uint8_t>& picture, int16_t x, int16_t y, int16_t size, effects::GlowSteps steps) {
+    if (size < 0) return;
+    const int sprite = size > 31 ? 31 : size;
+    const int left = x - 32, top = y - 32;
+    if (top < -63 || top > 132 || left < -63 || left > 159) return;
+    const uint16_t step[3] = {steps.red, steps.green, steps.blue};
+    for (int g = 0; g < 64; ++g) {
+        for (int h = 0; h < 64; ++h) {
+            const int row = top + g, column = left + h;
+            if (row < 0 || row >= PictureHeight || column < 0 || column >= PictureWidth) continue;
+            const int spriteRow = g < 32 ? g : 63 - g;
+            const int s = assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes + spriteRow * 64 + h];
+            for (int k = 0; k < 3; ++k) {
+                uint8_t& v = picture[row * display::RgbRowBytes + column * 3 + k];
+                const int ramp = static_cast<uint16_t>(s * step[k]) >> 8;
+                v = static_cast<uint8_t>(std::min(63, v + ramp + s));
+            }
+        }
+    }
+}
+
+// Glows drawn many together, in vectors where whole groups of pixels fit:
+// random places (across every edge), sizes and steps, over a random picture.
+TEST_F(GlowTest, MatchesTheFormulaWhereverAndHoweverItLies) {
+    std::mt19937 random(41);
+    for (uint8_t& c : display::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+    std::vector<uint8_t> expected(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+    for (int i = 0; i < 400; ++i) {
+        const auto x = static_cast<int16_t>(static_cast<int>(random() % 240) - 40);
+        const auto y = static_cast<int16_t>(static_cast<int>(random() % 210) - 40);
+        const auto size = static_cast<int16_t>(static_cast<int>(random() % 40) - 2);
+        const uint32_t limit = i % 4 == 0 ? 65536 : 300;  // now and then ramps beyond a byte
+        const effects::GlowSteps steps{static_cast<uint16_t>(random() % limit), static_cast<uint16_t>(random() % limit),
+                                       static_cast<uint16_t>(random() % limit)};
+        effects::DrawGlow(x, y, size, steps);
+        GlowByFormula(expected, x, y, size, steps);
+        ASSERT_EQ(std::memcmp(expected.data(), display::RgbBuffer, display::RgbBufferBytes), 0)
+            << "glow " << i << " at " << x << ", " << y << ", size " << size;
+        // Keep the picture from saturating everywhere.
+        if (i % 16 == 15) {
+            for (uint8_t& c : display::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+            expected.assign(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+        }
+    }
 }
 
 }  // namespace

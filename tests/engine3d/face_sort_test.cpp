@@ -61,5 +61,25 @@ TEST(FaceSortTest, FullListMatchesAStableSort) {
     EXPECT_EQ(FaceList[FaceCount], engine3d::FaceListEnd);
 }
 
+// Lists whose keys span few values (one object's faces, sorted in one pass)
+// and many (sorted in two), against a stable sort.
+TEST(FaceSortTest, AnySpanOfKeysMatchesAStableSort) {
+    std::mt19937 random(5);
+    for (const int span : {1, 2, 63, 64, 65, 300, 2048}) {
+        for (const int count : {1, 2, 17, engine3d::MaxListedFaces}) {
+            const auto lowest = static_cast<uint32_t>(random() % (2049 - span));
+            std::vector<uint16_t> depthSums(count);
+            for (uint16_t& d : depthSums) d = static_cast<uint16_t>(((lowest + random() % span) << 5) | (random() & 31));
+            SetList(depthSums);
+            std::vector<uint32_t> expected = ListEntries();
+            std::stable_sort(expected.begin(), expected.end(), [](uint32_t a, uint32_t b) { return (a >> 21) < (b >> 21); });
+
+            engine3d::SortFaceList();
+            EXPECT_EQ(ListEntries(), expected) << "span " << span << ", count " << count;
+            EXPECT_EQ(FaceList[FaceCount], engine3d::FaceListEnd);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine3d_test

@@ -1,5 +1,6 @@
 #include "tests/music/test_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/memory.h"
@@ -40,6 +41,11 @@ namespace {
 
 uint32_t Linear(FarPointer at) { return music_test::LinearAddress(at.segment, at.offset); }
 
+// A block goes on at address 0 past the top of memory.
+uint32_t BytesBeforeWrap(uint32_t linear, uint16_t count) {
+    return std::min<uint32_t>(count, music_test::MemoryBytes - linear);
+}
+
 }  // namespace
 
 uint8_t ReadFar8(FarPointer at) { return music_test::MemoryByteAt(Linear(at)); }
@@ -67,6 +73,20 @@ void WriteFar16(FarPointer at, uint16_t value) {
 void WriteFar32(FarPointer at, uint32_t value) {
     const uint32_t linear = Linear(at);
     for (uint32_t i = 0; i < 4; ++i) music_test::SetMemoryByteAt(linear + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void ReadFarBlock(FarPointer from, uint8_t* to, uint16_t count) {
+    const uint32_t linear = Linear(from);
+    const uint32_t beforeWrap = BytesBeforeWrap(linear, count);
+    std::memcpy(to, &music_test::Memory[linear], beforeWrap);
+    std::memcpy(to + beforeWrap, music_test::Memory, count - beforeWrap);
+}
+
+void WriteFarBlock(FarPointer to, const uint8_t* from, uint16_t count) {
+    const uint32_t linear = Linear(to);
+    const uint32_t beforeWrap = BytesBeforeWrap(linear, count);
+    std::memcpy(&music_test::Memory[linear], from, beforeWrap);
+    std::memcpy(music_test::Memory, from + beforeWrap, count - beforeWrap);
 }
 
 uint16_t EmbeddedModuleSegment() { return music_test::PlacedSegment; }

@@ -61,15 +61,16 @@ TEST(GusApplyRow, RunsItsFourPassesInChannelOrder) {
         SetUpChannels({{0, RestartVoice | VolumeChanged, 0xEF40},   // disabled
                        {1, RestartVoice | VolumeChanged, 0xEF40},   // a new note
                        {1, VolumeChanged, 0xEF40},                  // a volume
-                       {1, StopVoice, 0xEF40}});                    // a note off
+                       {1, StopVoice, 0xEF40},                      // a note off
+                       {0, 0, 0xEF40}});                            // disabled, nothing new
         log.Clear();
         GusApplyRow();
-        flagsAfter.assign(ChannelState.VoiceFlags, ChannelState.VoiceFlags + 4);
+        flagsAfter.assign(ChannelState.VoiceFlags, ChannelState.VoiceFlags + 5);
     });
     const Texts texts = log.Texts();
-    //  pass 1: 0 1 3; pass 2: 1 (poll) 1 (stop), 3 3; pass 3: 1 (frequency) 1 (start); pass 4: 1 2
-    EXPECT_EQ(SelectedVoices(texts), (std::vector<int>{0, 1, 3, 1, 1, 3, 3, 1, 1, 1, 2}));
-    EXPECT_EQ(flagsAfter, (std::vector<uint8_t>{RestartVoice | VolumeChanged, 0, 0, 0}));
+    //  pass 1: 0 1 3 4; pass 2: 1 (poll) 1 (stop), 3 3; pass 3: 1 (frequency) 1 (start); pass 4: 1 2
+    EXPECT_EQ(SelectedVoices(texts), (std::vector<int>{0, 1, 3, 4, 1, 1, 3, 3, 1, 1, 1, 2}));
+    EXPECT_EQ(flagsAfter, (std::vector<uint8_t>{RestartVoice | VolumeChanged, 0, 0, 0, 0}));
 
     const Texts disabled = log.OnVoice(0);
     EXPECT_EQ(disabled, (Texts{"w8 0D 03", "w8 0D 03", "r8 89", "w8 07 17", "w8 08 EF", "w8 06 3F", "w8 0D 40", "w8 0D 40"}));
@@ -102,13 +103,13 @@ TEST(GusApplyRow, WaitsABoundedWhileForTheRampDown) {
     }
 }
 
-// Channel 1 is disabled in the module's settings but carries notes: at
-// every row its voice turns down, and it never starts.
+// Channel 1 is disabled in the module's settings but carries notes on
+// every other row: at every row its voice turns down, and it never starts.
 TEST(GusApplyRow, TurnsADisabledChannelDownAtEveryRowAndNeverStartsIt) {
     music_test::Pattern pattern;
     for (int row = 0; row < 64; ++row) {
         pattern.At(row, music_test::On(0).Note(music_test::NoteByte(4, row % 12), 1));
-        pattern.At(row, music_test::On(1).Note(music_test::NoteByte(5, row % 12), 1).Volume(50));
+        if (row % 2 == 0) pattern.At(row, music_test::On(1).Note(music_test::NoteByte(5, row % 12), 1).Volume(50));
     }
     auto plan = gus_test::PlanWith({{.sample = gus_test::Ramp(2000), .loopStart = 0, .loopEnd = 2000, .looped = true}},
                                    pattern);

@@ -126,7 +126,7 @@ TEST(GusTimerInterrupt, AcknowledgesTheCardAndTicksOnEverySecondInterrupt) {
         std::vector<int> ticksLeft;
         size_t interrupts = 0;
         log.Clear();
-        while (ticksLeft.size() < 4) {
+        for (int ms = 0; ms < 100 && ticksLeft.size() < 4; ++ms) {
             m.Idle(pc::Millisecond);
             const size_t now = InterruptTimes(log).size();
             if (now != interrupts) ticksLeft.push_back(music::TicksLeftInRow);
