@@ -21,7 +21,7 @@ PROGRAM_STATE uint8_t OutputBytes[MixBufferEntries];
 // Four sums at a time.
 void ClearSums(uint16_t count) {
     constexpr uint64_t FourZeros = uint64_t{SumZero} * 0x0001000100010001u;
-    uint16_t k = 0;
+    int k = 0;
     for (; k + 4 <= count; k += 4) std::memcpy(&MixBuffer[k], &FourZeros, sizeof FourZeros);
     for (; k < count; ++k) MixBuffer[k] = SumZero;
 }
@@ -49,18 +49,19 @@ uint8_t OutputByte(uint16_t sum) {
     return ClipTable[sum];
 }
 
-// Four bytes at a time.
+// Four bytes at a time; when none of the four sums is out of the table's
+// range, as with the module's eight channels, without the clip.
 void ConvertSums(uint16_t start, uint16_t count) {
     int k = 0;
     for (; k + 4 <= count; k += 4) {
-        const uint16_t* const sums = &MixBuffer[k];
-        uint8_t four[4];
-        if ((sums[0] | sums[1] | sums[2] | sums[3]) <= HighestSum) {
-            for (int i = 0; i < 4; ++i) four[i] = ClipTable[sums[i]];
+        const uint16_t a = MixBuffer[k], b = MixBuffer[k + 1], c = MixBuffer[k + 2], d = MixBuffer[k + 3];
+        if ((a | b | c | d) <= HighestSum) {
+            const uint8_t four[4] = {ClipTable[a], ClipTable[b], ClipTable[c], ClipTable[d]};
+            std::memcpy(&OutputBytes[k], four, sizeof four);
         } else {
-            for (int i = 0; i < 4; ++i) four[i] = OutputByte(sums[i]);
+            const uint8_t four[4] = {OutputByte(a), OutputByte(b), OutputByte(c), OutputByte(d)};
+            std::memcpy(&OutputBytes[k], four, sizeof four);
         }
-        std::memcpy(&OutputBytes[k], four, sizeof four);
     }
     for (; k < count; ++k) OutputBytes[k] = OutputByte(MixBuffer[k]);
     StoreOutput(start, OutputBytes, count);

@@ -130,6 +130,36 @@ TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
     }
 }
 
+// The show keeps in step with the music on every card: its last row event
+// comes when the song's row 2162 is heard, about 138 s into the show.
+class WholeShow : public HeadlessRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeShow, PlaysToItsEndInStepWithTheMusic) {
+    const std::string device = GetParam();
+    ASSERT_EQ(Run("--headless --device " + device + " --trace " + (dir / "t.jsonl").string() + " --wav " +
+                  (dir / "m.wav").string()),
+              0);
+    std::ifstream trace(dir / "t.jsonl");
+    std::string text, last;
+    int blackoutFrame = -1;
+    const std::regex line(R"(\{"frame":(\d+),"row":(\d+),"brightness":(-?\d+),"event":(-?\d+),"presented":(\d+)\})");
+    while (std::getline(trace, text)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        if (blackoutFrame < 0 && std::stoi(m[4]) == 19) {
+            blackoutFrame = std::stoi(m[1]);
+            EXPECT_GE(std::stoi(m[2]), 2162);
+        }
+        last = text;
+    }
+    // 138 to 140 s of music at 70.09 display frames a second.
+    EXPECT_GT(blackoutFrame, 9600) << last;
+    EXPECT_LT(blackoutFrame, 9850) << last;
+    EXPECT_GT(fs::file_size(dir / "m.wav"), 1000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, WholeShow, ::testing::Values("sb", "sbpro", "gus"));
+
 TEST_F(HeadlessRun, BadCommandLinesFailWithAUsageLine) {
     for (const char* arguments : {"--no-such-option", "--device spam", "--port 300", "--irq 4", "--key-at"}) {
         EXPECT_EQ(Run(std::string("--headless ") + arguments), 2) << arguments;
