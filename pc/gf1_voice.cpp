@@ -67,14 +67,29 @@ void Gf1Voice::Render(const uint8_t* dram, int32_t* mix, int frames) {
     }
 }
 
-// The sample at the current address, at the voice's volume, split by the pan
-// (linear: 15 - pan parts left, pan parts right) into 16-bit scale.
+// The interpolated sample at the voice's volume, split by the pan (linear:
+// 15 - pan parts left, pan parts right) into 16-bit scale.
 void Gf1Voice::MixFrame(const uint8_t* dram, int32_t* frame) const {
-    const int64_t sample = static_cast<int8_t>(dram[address() & (DramSize - 1)]);
-    const int64_t scaled = sample * Gf1VolumeFactor(volume_);
-    constexpr int64_t Divisor = int64_t{PanSteps} << 16;
+    const int64_t scaled = InterpolatedSample(dram) * Gf1VolumeFactor(volume_);
+    constexpr int64_t Divisor = int64_t{PanSteps} << (16 + FractionBits);
     frame[0] += static_cast<int32_t>(scaled * (PanSteps - pan_) / Divisor);
     frame[1] += static_cast<int32_t>(scaled * pan_ / Divisor);
+}
+
+// As the chip does: the sample at the address and the next one, weighted by
+// the position's fraction; the result is the sample value times 1024.
+int64_t Gf1Voice::InterpolatedSample(const uint8_t* dram) const {
+    const int64_t here = static_cast<int8_t>(dram[address() & (DramSize - 1)]);
+    const int64_t next = static_cast<int8_t>(dram[NextAddress() & (DramSize - 1)]);
+    const int64_t fraction = position_ & ((1u << FractionBits) - 1);
+    return here * (1 << FractionBits) + (next - here) * fraction;
+}
+
+// A looping voice's last byte leads to its loop start. Past a one-shot
+// sample's end the chip reads on into the bytes that follow it in DRAM.
+uint32_t Gf1Voice::NextAddress() const {
+    const uint32_t next = address() + 1;
+    return (control_ & Loop) && next == end_ ? loopStart_ : next;
 }
 
 // Forward by the frequency; at the end a looping voice goes back to the loop

@@ -1,5 +1,6 @@
 // One of the GF1's 32 voices: its registers, its playback of 8-bit signed
-// samples from DRAM and its logarithmic volume with the hardware ramp.
+// samples from DRAM (interpolated between neighbouring bytes) and its
+// logarithmic volume with the hardware ramp.
 #pragma once
 #include <cstdint>
 
@@ -35,9 +36,13 @@ public:
     uint16_t volume12() const { return volume_; }
 
 private:
-    void MixFrame(const uint8_t* dram, int32_t* frame) const;
-    void Advance();
-    void StepRamp();
+    // The steps of one output sample: inline, as Render runs them for every
+    // voice at every sample (defined in gf1_voice.cpp, used only there).
+    inline void MixFrame(const uint8_t* dram, int32_t* frame) const;
+    inline int64_t InterpolatedSample(const uint8_t* dram) const;
+    inline uint32_t NextAddress() const;
+    inline void Advance();
+    inline void StepRamp();
     int RampInterval() const { return 1 << (3 * (rampRate_ >> 6)); }  // 1, 8, 64, 512
 
     uint8_t control_ = Stopped | Stop;

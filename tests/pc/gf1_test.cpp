@@ -59,10 +59,12 @@ protected:
         uint16_t volume = 0xFFF0;
         uint8_t pan = 0;
         uint8_t mode = Looped;
+        uint16_t startFraction = 0;  // in 1/512 samples, as the address register takes it
     };
     void StartVoice(int voice, const VoiceSetup& v) {
         Select(voice);
         WriteAddress(AddressHigh, v.start);
+        Write16(AddressLow, static_cast<uint16_t>((v.start & 0x7F) << 9 | v.startFraction));
         WriteAddress(LoopStartHigh, v.loopStart);
         WriteAddress(EndHigh, v.end);
         Write16(Frequency, v.frequency);
@@ -97,6 +99,13 @@ protected:
         std::vector<int16_t> samples(gus.output().ring.Available());
         gus.output().ring.Read(samples.data(), samples.size());
         return samples;
+    }
+    // Expects the left channel of `out` to carry these sample values (pan 0,
+    // full volume), frame by frame.
+    static void ExpectLeftSamples(const std::vector<int16_t>& out, const std::vector<double>& heard) {
+        for (size_t k = 0; k < heard.size(); ++k) {
+            EXPECT_NEAR(out[2 * k], heard[k] * FullScale, 1.0) << "frame " << k;
+        }
     }
     // Renders at least `frames` more frames (by touching a port) and returns them.
     std::vector<int16_t> Frames(int frames) {
@@ -179,7 +188,7 @@ TEST_F(Gf1Test, VoiceRegistersBelongToTheSelectedVoiceAndAWordNeedsItsHighByte) 
 }
 
 // Each DRAM byte of the sample holds 1 + its index mod 100, so the output
-// tells which byte was played.
+// tells where the voice was: between two bytes, their blend by the fraction.
 TEST_F(Gf1Test, AVoiceStepsThroughItsSampleByFrequencyOver1024) {
     constexpr uint32_t Start = 0x12345;
     constexpr int Length = 4096;
@@ -192,8 +201,11 @@ TEST_F(Gf1Test, AVoiceStepsThroughItsSampleByFrequencyOver1024) {
         constexpr int N = 1200;
         const std::vector<int16_t> out = Frames(N);
         for (int k = 0; k < N; ++k) {
-            const int index = static_cast<int>(int64_t{k} * frequency / 1024);
-            ASSERT_EQ(std::lround(out[2 * k] / FullScale), 1 + index % 100) << "frame " << k;
+            const int64_t position = int64_t{k} * frequency;  // in 1/1024 samples
+            const int index = static_cast<int>(position / 1024);
+            const double here = 1 + index % 100, next = 1 + (index + 1) % 100;
+            const double heard = here + (next - here) * static_cast<double>(position % 1024) / 1024;
+            ASSERT_NEAR(out[2 * k], heard * FullScale, 1.0) << "frame " << k;
             ASSERT_EQ(out[2 * k + 1], 0) << "pan 0 is hard left";
         }
         Select(0);
@@ -201,34 +213,75 @@ TEST_F(Gf1Test, AVoiceStepsThroughItsSampleByFrequencyOver1024) {
     }
 }
 
+// Byte 100 + i holds i + 1 for i < 16; the bytes after them are 0. A
+// looping voice blends its last byte with its loop start's; a one-shot voice
+// blends it with the byte after its end, as the card reads on into the bytes
+// the driver uploads after each sample.
 TEST_F(Gf1Test, AtItsEndAVoiceLoopsBackByTheAmountItPassedOrStops) {
-    for (int i = 0; i < 16; ++i) Poke(100 + i, static_cast<uint8_t>(i + 1));  // byte 100 + i holds i + 1
+    for (int i = 0; i < 16; ++i) Poke(100 + i, static_cast<uint8_t>(i + 1));
     RunCard();
     struct Case {
         const char* name;
         uint32_t loopStart, end;
         uint16_t frequency;
         uint8_t mode;
-        std::vector<int> played;  // byte offsets from 100; -1 silence
+        std::vector<double> heard;  // sample values; 0 once stopped
     };
     const Case cases[] = {
-        {"loop, step 1", 104, 108, 1024, Looped, {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 4}},
-        // 100, 101.5, 103, 104.5, 106, 107.5, 109 -> 105, 106.5, 108 -> 104, 105.5, 107, 108.5 -> 104.5
-        {"loop, step 1.5", 104, 108, 1536, Looped, {0, 1, 3, 4, 6, 7, 5, 6, 4, 5, 7, 4}},
-        {"loop of one byte, step 2.5", 107, 108, 2560, Looped, {0, 2, 5, 7, 7, 7}},
-        {"one shot", 0, 104, 1024, 0x00, {0, 1, 2, 3, -1, -1, -1}},
-        {"one shot, step 1.5", 0, 104, 1536, 0x00, {0, 1, 3, -1, -1}},
+        {"loop, step 1", 104, 108, 1024, Looped, {1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8, 5}},
+        // 100, 101.5, 103, 104.5, 106, 107.5 (8 blended with 104's 5), 109 -> 105, 106.5,
+        // 108 -> 104, 105.5, 107, 108.5 -> 104.5
+        {"loop, step 1.5", 104, 108, 1536, Looped, {1, 2.5, 4, 5.5, 7, 6.5, 6, 7.5, 5, 6.5, 8, 5.5}},
+        // 100, 101.25, 102.5, 103.75, 105, 106.25, 107.5, 108.75 -> 104.75, 106, 107.25, 108.5 -> 104.5
+        {"loop, step 1.25", 104, 108, 1280, Looped, {1, 2.25, 3.5, 4.75, 6, 7.25, 6.5, 5.75, 7, 7.25, 5.5}},
+        // 100, 102.5, 105, 107.5, 110 -> 107, 109.5 -> 107.5: the loop's byte blends with itself
+        {"loop of one byte, step 2.5", 107, 108, 2560, Looped, {1, 3.5, 6, 8, 8, 8}},
+        {"one shot", 0, 104, 1024, 0x00, {1, 2, 3, 4, 0, 0, 0}},
+        {"one shot, step 1.5", 0, 104, 1536, 0x00, {1, 2.5, 4, 0, 0}},
+        // 103.75 blends byte 103 with byte 104 past the end
+        {"one shot, step 1.25", 0, 104, 1280, 0x00, {1, 2.25, 3.5, 4.75, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartVoice(0, VoiceSetup{100, c.loopStart, c.end, c.frequency, 0xFFF0, 0, c.mode});
         Drain();
-        const std::vector<int16_t> out = Frames(static_cast<int>(c.played.size()));
-        for (size_t k = 0; k < c.played.size(); ++k) {
-            EXPECT_EQ(std::lround(out[2 * k] / FullScale), c.played[k] + 1) << "frame " << k;
-        }
+        ExpectLeftSamples(Frames(static_cast<int>(c.heard.size())), c.heard);
         Select(0);
         EXPECT_EQ(Read8(VoiceControl) & 0x01, c.mode == Looped ? 0 : 1) << "the stopped bit";
+        Write8(VoiceControl, StopVoice);
+    }
+}
+
+// Signed bytes blended by the position's fraction, whether the fraction
+// comes from the steps or from the address the voice starts at; the byte
+// after DRAM's last is its first.
+TEST_F(Gf1Test, BetweenTwoBytesAVoicePlaysTheirBlendByThePositionsFraction) {
+    const int8_t bytes[] = {40, -40, 100, -128, 127};  // at 200..204, then 0
+    for (uint32_t i = 0; i < 5; ++i) Poke(200 + i, static_cast<uint8_t>(bytes[i]));
+    Poke(0xFFFFF, 80);
+    Poke(0x00000, static_cast<uint8_t>(-40));
+    RunCard();
+    struct Case {
+        const char* name;
+        uint32_t start, end;
+        uint16_t frequency, startFraction;
+        std::vector<double> heard;
+    };
+    const Case cases[] = {
+        {"half steps", 200, 205, 512, 0, {40, 0, -40, 30, 100, -14, -128, -0.5, 127, 63.5}},
+        {"quarter steps", 200, 205, 256, 0, {40, 20, 0, -20, -40, -5, 30, 65, 100}},
+        {"whole steps from a half", 200, 205, 1024, 256, {0, 30, -14, -0.5, 63.5, 0}},
+        {"three quarters of a step from a quarter", 200, 205, 768, 128, {20, -40, 65, -14, -64.25, 127, 31.75, 0}},
+        {"a quarter past DRAM's last byte", 0xFFFFF, 0, 1024, 128, {50, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoiceSetup setup{c.start, c.start, c.end, c.frequency, 0xFFF0, 0, 0x00};
+        setup.startFraction = c.startFraction;
+        StartVoice(0, setup);
+        Drain();
+        ExpectLeftSamples(Frames(static_cast<int>(c.heard.size())), c.heard);
+        Select(0);
         Write8(VoiceControl, StopVoice);
     }
 }
