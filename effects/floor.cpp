@@ -36,21 +36,59 @@ uint16_t RoundedToTexels(int32_t a, int32_t b) {
     return static_cast<uint16_t>(sum >> 8);
 }
 
-// The texels of four columns in one word: the even columns' addresses in
-// the 32-bit halves of one word, the odd ones' in the other; combined, in a tree of shifts so the reads can overlap.
+uint8_t TexelAt(TexelStep at) {
+    return Texture[(at.v & 0xFF00) | (at.u >> 8)];
+}
+
+TexelStep Advanced(TexelStep at, TexelStep step) {
+    return TexelStep{static_cast<uint16_t>(at.u + step.u), static_cast<uint16_t>(at.v + step.v)};
+}
+
+TexelStep Retreated(TexelStep at, TexelStep step) {
+    return TexelStep{static_cast<uint16_t>(at.u - step.u), static_cast<uint16_t>(at.v - step.v)};
+}
+
+// Two 16-bit additions per pixel; pixels are produced in pairs and stored
+// two at a time: columns 80..159 from the centre rightwards, then 79 down
+// to 0, each step subtracting.
+void DrawRowInPairs(uint8_t* row, TexelStep start, TexelStep step) {
+    TexelStep at = start;
+    for (int column = CentreColumn; column < display::PictureWidth; column += 2) {
+        uint8_t pair[2];
+        pair[0] = TexelAt(at);
+        at = Advanced(at, step);
+        pair[1] = TexelAt(at);
+        at = Advanced(at, step);
+        std::memcpy(&row[column], pair, 2);
+    }
+    at = start;
+    for (int column = CentreColumn - 1; column > 0; column -= 2) {
+        uint8_t pair[2];
+        at = Retreated(at, step);
+        pair[1] = TexelAt(at);
+        at = Retreated(at, step);
+        pair[0] = TexelAt(at);
+        std::memcpy(&row[column - 1], pair, 2);
+    }
+}
+
+// The texels of four columns in one word. The even columns' addresses lie
+// in the two 32-bit halves of one word, the odd ones' in the other's; the
+// bytes are joined in a tree of shifts so that the reads can overlap.
 inline uint64_t Texels(uint64_t even, uint64_t odd) {
     const uint32_t ab = Texture[static_cast<uint32_t>(even)] | Texture[static_cast<uint32_t>(odd)] << 8;
     const uint32_t cd = Texture[even >> 32] | Texture[odd >> 32] << 8;
     return ab | cd << 16;
 }
 
-// Eight columns at a time: their coordinates in 16-bit lanes, which wrap
-// as the coordinates do, and their texel addresses computed together.
+// Eight columns at a time, from the left: their coordinates in 16-bit
+// lanes, which wrap as the coordinates do, and their texel addresses
+// computed together. The result is the same: column c lies c - 80 steps
+// from the centre.
 constexpr int LaneCount = 8;
 constexpr Words8 LaneColumns = {0, 1, 2, 3, 4, 5, 6, 7};
 
-void DrawRow(uint8_t* row, TexelStep start, TexelStep step) {
-    // Column c lies c - 80 steps from the centre.
+void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
     const Words8 first = LaneColumns - static_cast<uint16_t>(CentreColumn);
     Words8 u = first * step.u + start.u;
     Words8 v = first * step.v + start.v;
@@ -58,8 +96,7 @@ void DrawRow(uint8_t* row, TexelStep start, TexelStep step) {
     const auto strideV = static_cast<uint16_t>(LaneCount * step.v);
     for (int column = 0; column < display::PictureWidth; column += LaneCount) {
         const Words8 address = (v & 0xFF00) | (u >> 8);
-        // Two addresses to a word, each in a 32-bit half: taking words out
-        // of the vector is cheaper than taking lanes.
+        // Taking words out of the vector is cheaper than taking lanes.
         const Longs4 pairs = reinterpret_cast<Longs4>(address);
         const Quads2 even = reinterpret_cast<Quads2>(pairs & 0xFFFF);
         const Quads2 odd = reinterpret_cast<Quads2>(pairs >> 16);
@@ -72,9 +109,10 @@ void DrawRow(uint8_t* row, TexelStep start, TexelStep step) {
 
 static_assert(display::PictureWidth % LaneCount == 0);
 
-}  // namespace
+using RowDrawer = void (*)(uint8_t* row, TexelStep start, TexelStep step);
 
-void DrawFloor() {
+// Per row, the multiplications that place its centre and its step.
+void DrawFloorRows(RowDrawer drawRow) {
     const int index = (FloorAngle >> 2) & (SineTableSize - 1);
     const int32_t cosine = SineTable[index];
     const int32_t minusSine = SineTable[(index + 512) & (SineTableSize - 1)];
@@ -87,9 +125,21 @@ void DrawFloor() {
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(p) << 8), FloorPosition.x),
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(q) << 8), FloorPosition.y)};
         const TexelStep step{RoundedToTexels(-q, 0), RoundedToTexels(p, 0)};
+        drawRow(&BackgroundBuffer[r * display::PictureWidth], start, step);
+    }
+}
 
-        uint8_t* row = &BackgroundBuffer[r * display::PictureWidth];
-        DrawRow(row, start, step);
+}  // namespace
+
+void DrawFloorInPairs() { DrawFloorRows(DrawRowInPairs); }
+
+void DrawFloorInVectors() { DrawFloorRows(DrawRowInVectors); }
+
+void DrawFloor() {
+    if (EFFECTS_WIDE_VECTORS) {
+        DrawFloorInVectors();
+    } else {
+        DrawFloorInPairs();
     }
 }
 

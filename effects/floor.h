@@ -18,7 +18,14 @@ extern FloorPoint FloorPosition;
 // Subtracted from the FloorAngle once per display frame.
 constexpr uint16_t FloorRotationSpeed = 2;
 
-// Repaints the whole BackgroundBuffer with the floor.
+// Repaints the whole BackgroundBuffer with the floor. Takes the faster of
+// the two ways below, which give the same picture.
 void DrawFloor();
+
+// Two 16-bit additions and one texel read per pixel, pixels stored in pairs.
+void DrawFloorInPairs();
+
+// Eight columns' coordinates and texel addresses at a time, in vectors.
+void DrawFloorInVectors();
 
 }  // namespace effects

@@ -108,6 +108,12 @@ void AddLiftsAt(uint8_t* pixels, Bytes16 lifts) {
     StoreVector(pixels, AddLifts(LoadVector<Bytes16>(pixels), lifts));
 }
 
+void AddLiftGroup(uint8_t* pixels, const PixelVectors& lifts) {
+    AddLiftsAt(pixels, lifts.part[0]);
+    AddLiftsAt(pixels + VectorBytes, lifts.part[1]);
+    AddLiftsAt(pixels + 2 * VectorBytes, lifts.part[2]);
+}
+
 void AddLiftPixel(uint8_t* pixel, uint32_t lift) {
     for (int k = 0; k < 3; ++k) pixel[k] = static_cast<uint8_t>(Saturated(pixel[k] + ((lift >> (8 * k)) & 0xFF)));
 }
@@ -126,12 +132,8 @@ void DrawSpriteRow(const uint8_t* intensities, ColumnRun run, ColumnRun clip, co
     for (int h = grouped.first; h < grouped.end; h += PackedPixels) {
         const uint8_t* s = &intensities[h];
         const PixelVectors lifts = PackSixteen([s, &lift](int i) { return uint64_t{lift.words[s[i]]}; });
-        for (int t = 0; t < targets.count; ++t) {
-            uint8_t* at = &display::RgbBuffer[targets.offsets[t] + 3 * h];
-            AddLiftsAt(at, lifts.part[0]);
-            AddLiftsAt(at + VectorBytes, lifts.part[1]);
-            AddLiftsAt(at + 2 * VectorBytes, lifts.part[2]);
-        }
+        AddLiftGroup(&display::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
+        if (targets.count == 2) AddLiftGroup(&display::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
     }
     for (int h = grouped.end; h < run.end; ++h) {
         for (int t = 0; t < targets.count; ++t) {

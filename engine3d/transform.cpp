@@ -41,21 +41,13 @@ uint32_t EnvironmentCoordinate(const Matrix& matrix, Vector16 normal) {
     return Pack(UpperHalf(static_cast<uint32_t>(a)), UpperHalf(static_cast<uint32_t>(b))) + EnvCoordOrigin;
 }
 
-// The screen offsets of a point from the view axis: ((v * 256) / depth) >> 1
-// for its two coordinates, with 64-bit products, quotients that truncate
-// toward zero and are kept to 32 bits.
-struct ScreenOffset {
-    int32_t x, y;
-};
-
-int32_t HalvedQuotient(int64_t quotient) { return static_cast<int32_t>(quotient) >> 1; }
-
-// A point in the eye plane (depth 0) never occurs in the show; it is put on
-// the view axis.
-ScreenOffset Project(int32_t x, int32_t y, int32_t depth) {
-    if (depth == 0) return ScreenOffset{0, 0};
-    return ScreenOffset{HalvedQuotient(int64_t{x} * ProjectionMultiplier / depth),
-                        HalvedQuotient(int64_t{y} * ProjectionMultiplier / depth)};
+// ((v * 256) / depth) >> 1: a 64-bit product, a quotient kept to 32 bits.
+// A vertex in the eye plane (depth 0) never occurs in the show; it is put
+// on the view axis.
+int32_t Project(int32_t v, int32_t depth) {
+    if (depth == 0) return 0;
+    const auto quotient = static_cast<int32_t>(int64_t{v} * ProjectionMultiplier / depth);
+    return quotient >> 1;
 }
 
 }  // namespace
@@ -97,6 +89,7 @@ void TransformObjectVertices(const uint16_t* mesh) {
     const int32_t tz = WrapMul(Translation.z, PositionScale);
     const int base = VertexBase;
 
+    // Vertices beyond the frame arrays are dropped.
     const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
     for (int i = 0; i < count; ++i) {
         const int g = base + i;
@@ -114,9 +107,9 @@ void TransformObjectVertices(const uint16_t* mesh) {
         // on where the object is.
         DepthKey[g] = static_cast<uint16_t>((z >> 20) + 0x4000);
 
-        const ScreenOffset offset = Project(WrapAdd(x, tx), WrapAdd(y, ty), WrapSub(z, tz));
-        ScreenX[g] = static_cast<int16_t>(offset.x + ScreenCentreX);
-        ScreenY[g] = static_cast<int16_t>(offset.y + ScreenCentreY);
+        const int32_t depth = WrapSub(z, tz);
+        ScreenX[g] = static_cast<int16_t>(Project(WrapAdd(x, tx), depth) + ScreenCentreX);
+        ScreenY[g] = static_cast<int16_t>(Project(WrapAdd(y, ty), depth) + ScreenCentreY);
     }
 }
 

@@ -80,6 +80,26 @@ void BlendBackground(benchmark::State& state) {
 }
 BENCHMARK(BlendBackground);
 
+// The ways taken where the machine has no vectors (the real-mode build).
+void DrawFloorInPairs(benchmark::State& state) {
+    PrepareScene();
+    for (auto _ : state) {
+        effects::DrawFloorInPairs();
+        effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - effects::FloorRotationSpeed);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DrawFloorInPairs);
+
+void BlendBackgroundByTable(benchmark::State& state) {
+    PrepareScene();
+    for (auto _ : state) {
+        effects::BlendBackgroundByTable();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BlendBackgroundByTable);
+
 void DrawGlowPoints(benchmark::State& state) {
     PrepareScene();
     for (auto _ : state) {

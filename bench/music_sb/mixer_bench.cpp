@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
@@ -79,8 +80,15 @@ void OpenmptRendering(benchmark::State& state, bool stereo) {
 }
 
 // The program with its start-up and the file it writes; wall-clock time.
+// The module goes into a folder of this run's own, so that benchmarks run
+// side by side do not share it.
 void Openmpt123Rendering(benchmark::State& state, int channels) {
-    const std::string module = "/tmp/bench_music_sb_show.s3m";
+    char folder[] = "/tmp/bench_music_sb_XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no folder for the module");
+        return;
+    }
+    const std::string module = std::string(folder) + "/show.s3m";
     const std::vector<uint8_t> file = ShowModuleFile();
     std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                   static_cast<std::streamsize>(file.size()));
@@ -92,8 +100,7 @@ void Openmpt123Rendering(benchmark::State& state, int channels) {
             break;
         }
     }
-    std::remove((module + ".wav").c_str());
-    std::remove(module.c_str());
+    std::filesystem::remove_all(folder);
     ReportSongSpeed(state, SongSeconds());
 }
 

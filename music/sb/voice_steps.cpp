@@ -31,6 +31,12 @@ uint16_t StepsThatFit(uint32_t fraction, uint32_t step, uint16_t left) {
     return fits < left ? static_cast<uint16_t>(fits) : left;
 }
 
+// The bytes that `steps` steps from the fraction `fraction` on read; with
+// no more steps than fit, the sum stays below 2^28.
+uint32_t BytesRead(uint32_t fraction, uint32_t step, uint16_t steps) {
+    return ((fraction + (steps - 1u) * step) >> 16) + 1;
+}
+
 // n steps of fetch, scale, add, advance, from RunBytes, which begin at the
 // voice's whole position. Four steps at a time, each from its own multiple
 // of the step, so that they do not wait for one another.
@@ -66,9 +72,9 @@ void StepThroughRunBytes(Voice& voice, uint16_t n) {
 
 void RunSteps(Voice& voice, uint16_t n) {
     while (n > 0) {
-        const uint16_t steps = StepsThatFit(voice.position & 0xFFFF, voice.step, n);
-        const uint64_t reach = (voice.position & 0xFFFF) + uint64_t{steps - 1u} * voice.step;
-        FetchRunBytes(voice.sample, WholePosition(voice), static_cast<uint32_t>((reach >> 16) + 1));
+        const uint32_t fraction = voice.position & 0xFFFF;
+        const uint16_t steps = StepsThatFit(fraction, voice.step, n);
+        FetchRunBytes(voice.sample, WholePosition(voice), BytesRead(fraction, voice.step, steps));
         if (voice.stride == 2) {
             StepThroughRunBytes<2>(voice, steps);
         } else {

@@ -129,13 +129,24 @@ TEST_F(FloorTest, WholePictureEqualsTheFormulaAtManySettings) {
         EXPECT_EQ(DrawAt(s.angle, s.position), FloorByFormula(s.angle, s.position))
             << "angle " << s.angle << ", position " << s.position.x << ", " << s.position.y;
     }
-    // Every table angle, so that every step size and wrap of the eight
-    // columns drawn together occurs.
+}
+
+// Every table angle, so that every step size and wrap of the columns drawn
+// together occurs, both ways.
+TEST_F(FloorTest, PairsAndVectorsFollowTheFormulaAtEveryAngle) {
+    FillTextureWithNoise();
     for (int angle = 0; angle < 0x2000; angle += 4) {
-        const effects::FloorPoint position{angle * 0x3579, 0x00800000 - angle * 0x1234};
-        ASSERT_EQ(DrawAt(static_cast<uint16_t>(angle), position),
-                  FloorByFormula(static_cast<uint16_t>(angle), position))
-            << "angle " << angle;
+        effects::FloorAngle = static_cast<uint16_t>(angle);
+        effects::FloorPosition = {angle * 0x3579, 0x00800000 - angle * 0x1234};
+        const std::vector<uint8_t> expected = FloorByFormula(effects::FloorAngle, effects::FloorPosition);
+        effects::DrawFloorInPairs();
+        ASSERT_EQ(std::vector<uint8_t>(effects::BackgroundBuffer, effects::BackgroundBuffer + effects::BackgroundBytes),
+                  expected)
+            << "in pairs, angle " << angle;
+        effects::DrawFloorInVectors();
+        ASSERT_EQ(std::vector<uint8_t>(effects::BackgroundBuffer, effects::BackgroundBuffer + effects::BackgroundBytes),
+                  expected)
+            << "in vectors, angle " << angle;
     }
 }
 

@@ -286,6 +286,43 @@ TEST_F(RasteriserTest, AnyFaceStaysInsideTheClipWindowAndItsBounds) {
     }
 }
 
+// The rasteriser's arithmetic is fixed to the bit, and its fast paths (the
+// reciprocals of small divisors among them) must not move a single pixel:
+// thirty thousand random faces, painted over one another on a noise
+// texture, hash to what the plain arithmetic gave when this was recorded.
+// A deliberate change to what a face paints changes the number.
+TEST_F(RasteriserTest, RandomFacesPaintExactlyTheRecordedPixels) {
+    uint32_t x = 12345;
+    for (uint8_t& t : texture_) {
+        x = x * 1103515245u + 12345u;
+        t = static_cast<uint8_t>(x >> 24);
+    }
+    std::mt19937 random(9);
+    auto coordinate = [&random]() -> int16_t {
+        switch (random() % 8) {
+            case 0: return static_cast<int16_t>(random());
+            case 1: return static_cast<int16_t>(-400 + static_cast<int>(random() % 1000));
+            default: return static_cast<int16_t>(-20 + static_cast<int>(random() % 200));
+        }
+    };
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    std::memset(BackgroundBuffer, 0, sizeof BackgroundBuffer);
+    for (int n = 0; n < 30000; ++n) {
+        for (int g = 0; g < 3; ++g) {
+            engine3d::ScreenX[g] = coordinate();
+            engine3d::ScreenY[g] = coordinate();
+            // Mostly near the environment map's middle, now and then anywhere.
+            engine3d::EnvCoord[g] = n % 4 == 0 ? static_cast<uint32_t>(random())
+                                               : 0x30003000u + ((random() % 0x2000) << 16) + random() % 0x2000;
+        }
+        engine3d::DrawFace(0, 1, 2, texture_.data());
+        if (n % 100 == 99) {
+            for (uint8_t b : BackgroundBuffer) hash = (hash ^ b) * 1099511628211u;
+        }
+    }
+    EXPECT_EQ(hash, 0x1938ccf38b056f22u);
+}
+
 TEST_F(RasteriserTest, DrawFacesPaintsInListOrderWithEachSlotsTexture) {
     const std::vector<uint8_t> dark(65536, 0x01), light(65536, 0x02);
     engine3d::FaceTextureTable[1] = dark.data();

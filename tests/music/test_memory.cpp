@@ -41,9 +41,14 @@ namespace {
 
 uint32_t Linear(FarPointer at) { return music_test::LinearAddress(at.segment, at.offset); }
 
-// A block goes on at address 0 past the top of memory.
-uint32_t BytesBeforeWrap(uint32_t linear, uint16_t count) {
-    return std::min<uint32_t>(count, music_test::MemoryBytes - linear);
+// Calls copy(linear address, index in the block, length) for the pieces of
+// a block on either side of the top of memory, where it goes on at 0.
+template <typename Copy>
+void ForEachPiece(FarPointer at, uint16_t count, Copy copy) {
+    const uint32_t linear = Linear(at);
+    const uint32_t first = std::min<uint32_t>(count, music_test::MemoryBytes - linear);
+    if (first > 0) copy(linear, 0, first);
+    if (first < count) copy(0, first, count - first);
 }
 
 }  // namespace
@@ -76,17 +81,15 @@ void WriteFar32(FarPointer at, uint32_t value) {
 }
 
 void ReadFarBlock(FarPointer from, uint8_t* to, uint16_t count) {
-    const uint32_t linear = Linear(from);
-    const uint32_t beforeWrap = BytesBeforeWrap(linear, count);
-    std::memcpy(to, &music_test::Memory[linear], beforeWrap);
-    std::memcpy(to + beforeWrap, music_test::Memory, count - beforeWrap);
+    ForEachPiece(from, count, [&](uint32_t linear, uint32_t index, uint32_t length) {
+        std::memcpy(to + index, &music_test::Memory[linear], length);
+    });
 }
 
 void WriteFarBlock(FarPointer to, const uint8_t* from, uint16_t count) {
-    const uint32_t linear = Linear(to);
-    const uint32_t beforeWrap = BytesBeforeWrap(linear, count);
-    std::memcpy(&music_test::Memory[linear], from, beforeWrap);
-    std::memcpy(music_test::Memory, from + beforeWrap, count - beforeWrap);
+    ForEachPiece(to, count, [&](uint32_t linear, uint32_t index, uint32_t length) {
+        std::memcpy(&music_test::Memory[linear], from + index, length);
+    });
 }
 
 uint16_t EmbeddedModuleSegment() { return music_test::PlacedSegment; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,7 +26,25 @@ struct Outcome {
     std::string firstLine;  // of what it printed
 };
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "sbdrv_" + name; }
+// A folder of one test's own for the files it hands to trichrome-play, so
+// that tests running side by side (ctest -j, other build folders) never
+// share one; removed with what it holds when the test ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = ::testing::TempDir() + "trichrome_play_test_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder under " << ::testing::TempDir();
+        path_ = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -37,8 +56,8 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-Outcome RunPlay(const std::string& arguments) {
-    const std::string output = TempPath("output.txt");
+Outcome RunPlay(const ScratchFolder& scratch, const std::string& arguments) {
+    const std::string output = scratch.Path("output.txt");
     const std::string command = std::string(TRICHROME_PLAY) + " " + arguments + " > " + output + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string text = ReadText(output);
@@ -79,9 +98,10 @@ class Refusal : public ::testing::TestWithParam<BrokenFile> {};
 TEST_P(Refusal, NamesWhatIsWrongAndExitsWithStatusTwo) {
     music_test::S3mImage image = PlayableModule();
     GetParam().breakIt(image);
-    const std::string path = TempPath("broken.s3m");
+    const ScratchFolder scratch;
+    const std::string path = scratch.Path("broken.s3m");
     WriteFile(path, image.bytes);
-    const Outcome outcome = RunPlay(path + " --seconds 1 --rows " + TempPath("broken_rows.txt"));
+    const Outcome outcome = RunPlay(scratch, path + " --seconds 1 --rows " + scratch.Path("broken_rows.txt"));
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.firstLine, path + ": " + GetParam().message);
 }
@@ -126,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
 
 TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
-    const std::string module = TempPath("playable.s3m");
+    const ScratchFolder scratch;
+    const std::string module = scratch.Path("playable.s3m");
     WriteFile(module, PlayableModule().bytes);
     const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro] [--seconds N] [--wav FILE] [--rows FILE]";
     struct Case {
@@ -141,15 +162,15 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
         {module + " --seconds -3", 2, "--seconds takes a number of seconds above 0, not -3"},
         {module + " --seconds", 2, "--seconds needs a value"},
         {"", 2, "no module given"},
-        {TempPath("missing.s3m"), 2, TempPath("missing.s3m") + ": cannot be read"},
+        {scratch.Path("missing.s3m"), 2, scratch.Path("missing.s3m") + ": cannot be read"},
         {module + " --seconds 0.5", 0, ""},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = RunPlay(c.arguments);
+        const Outcome outcome = RunPlay(scratch, c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments;
         EXPECT_EQ(outcome.firstLine, c.firstLine) << c.arguments;
     }
-    EXPECT_EQ(RunPlay(module + " --what").firstLine, "unknown option --what");
+    EXPECT_EQ(RunPlay(scratch, module + " --what").firstLine, "unknown option --what");
 }
 
 struct LoggedRow {
@@ -170,10 +191,11 @@ std::vector<LoggedRow> ReadRowLog(const std::string& path) {
 // Our rows, their times turned into ticks at each row's tempo, against
 // libopenmpt's, tick counts within one.
 void ExpectRowsAgreeWithLibopenmpt(const std::vector<uint8_t>& file, const std::string& device) {
-    const std::string module = TempPath("agree.s3m");
-    const std::string rowsPath = TempPath("agree_rows_" + device + ".txt");
+    const ScratchFolder scratch;
+    const std::string module = scratch.Path("agree.s3m");
+    const std::string rowsPath = scratch.Path("rows.txt");
     WriteFile(module, file);
-    ASSERT_EQ(RunPlay(module + " --device " + device + " --rows " + rowsPath).status, 0);
+    ASSERT_EQ(RunPlay(scratch, module + " --device " + device + " --rows " + rowsPath).status, 0);
     const std::vector<LoggedRow> ours = ReadRowLog(rowsPath);
     std::vector<int> tempos;
     const std::vector<music_test::RowLogEntry> reference = music_test::ReferenceRowLog(file, ours.size(), &tempos);
