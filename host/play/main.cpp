@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const play::PlayResult result =
-        play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const pc::AudioFormat& format) {
+        play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const play::SoundFormat& format) {
             if (options.wavPath.empty()) return;
-            wav.Write(samples, count, host::WavFormat{static_cast<uint32_t>(format.sampleRate + 0.5), format.channels, 8});
+            wav.Write(samples, count,
+                      host::WavFormat{static_cast<uint32_t>(format.sampleRate + 0.5), format.channels, format.bits});
         });
     if (!options.wavPath.empty() && !wav.Close(error)) {
         std::cerr << error << '\n';

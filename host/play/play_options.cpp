@@ -7,15 +7,18 @@ namespace play {
 namespace {
 
 constexpr const char* Usage =
-    "usage: trichrome-play FILE.s3m [--device sb|sbpro] [--seconds N] [--wav FILE] [--rows FILE]\n";
+    "usage: trichrome-play FILE.s3m [--device sb|sbpro|gus] [--seconds N] [--wav FILE] [--rows FILE]\n";
 
 constexpr const char* Help =
     "Plays an S3M module through trichrome's music system on the emulated PC.\n"
     "\n"
-    "  --device sb|sbpro  the card: Sound Blaster (mono, default) or Sound Blaster Pro (stereo)\n"
+    "  --device sb|sbpro|gus\n"
+    "                     the card: Sound Blaster (mono, default), Sound Blaster Pro (stereo)\n"
+    "                     or Gravis UltraSound (stereo)\n"
     "  --seconds N        play N seconds of sound; without it the song plays until it comes round\n"
     "                     again or a speed of 0 holds it\n"
-    "  --wav FILE         the card's output as heard, 8-bit at 20,000 bytes a second\n"
+    "  --wav FILE         the card's output as heard: 8-bit at 20,000 bytes a second from the\n"
+    "                     Sound Blasters, 16-bit stereo at 617,400 / 16 frames a second from the GUS\n"
     "  --rows FILE        one line per row started: time_s order pattern row, the time in seconds\n"
     "                     of the sound at which the row begins\n"
     "  --help             this text\n"
@@ -48,8 +51,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                     options.device = Device::SoundBlaster;
                 } else if (value == "sbpro") {
                     options.device = Device::SoundBlasterPro;
+                } else if (value == "gus") {
+                    options.device = Device::Gus;
                 } else {
-                    return Failure("--device takes sb or sbpro, not " + value);
+                    return Failure("--device takes sb, sbpro or gus, not " + value);
                 }
             } else if (argument == "--seconds") {
                 options.seconds = Seconds(value);

@@ -6,7 +6,7 @@
 
 namespace play {
 
-enum class Device { SoundBlaster, SoundBlasterPro };
+enum class Device { SoundBlaster, SoundBlasterPro, Gus };
 
 struct PlayOptions {
     std::string module;

@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "host/play/first_buffer.h"
+#include "host/play/gus_session.h"
+#include "host/play/program_block.h"
 #include "host/play/song_end.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sb/output_buffer.h"
 #include "pc/machine.h"
-#include "platform/dos.h"
 #include "platform/memory.h"
 
 namespace play {
@@ -40,13 +41,6 @@ Card CardFor(Device device) {
     return device == Device::SoundBlasterPro ? Card{0xC2, 2} : Card{0x40, 1};
 }
 
-// From the PSP to the module's end and its tail, so that DOS hands out the
-// driver's blocks behind it.
-uint16_t ProgramParagraphs(size_t moduleBytes) {
-    const size_t toModule = pc::Machine::ModuleSegment - pc::DosArena::ProgramSegment;
-    return static_cast<uint16_t>(toModule + (moduleBytes + pc::Machine::ModuleTailBytes + 15) / 16);
-}
-
 class Session {
 public:
     Session(pc::Machine& machine, const PlayOptions& options, const SoundSink& sink, size_t moduleBytes)
@@ -57,7 +51,7 @@ public:
 
     // The program entry.
     void Run(const FirstBuffer& first) {
-        platform::DosResizeProgramBlock(ProgramParagraphs(moduleBytes_));
+        ShrinkProgramBlock(moduleBytes_);
         MusicCall(Function::Initialise,
                   {.deviceCode = card_.deviceCode, .port = CardPort, .irq = CardIrq, .rateIndex = RateIndex20000});
         MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
@@ -138,7 +132,7 @@ private:
         const size_t count = output.ring.Read(samples_.data(), samples_.size());
         const uint64_t frames = count / channels;
         const uint64_t wanted = frames < target_ - result_.frames ? frames : target_ - result_.frames;
-        if (wanted > 0) sink_(samples_.data(), wanted * channels, output.format());
+        if (wanted > 0) sink_(samples_.data(), wanted * channels, HeardFormat(output));
         result_.frames += wanted;
         return frames > 0;
     }
@@ -158,7 +152,12 @@ private:
 
 }  // namespace
 
+SoundFormat HeardFormat(const pc::AudioOutput& output) {
+    return {output.sampleRate, output.channels, output.bitsAsHeard};
+}
+
 PlayResult PlayModule(const std::vector<uint8_t>& module, const PlayOptions& options, const SoundSink& sink) {
+    if (options.device == Device::Gus) return PlayOnGus(module, options, sink);
     pc::MachineConfig config;
     config.moduleImage = module;
     pc::Machine machine(config);

@@ -20,9 +20,19 @@ struct PlayResult {
     std::string error;           // empty when the run went as it should
 };
 
+// How the card's samples are heard: 8 bits for the Sound Blaster family,
+// 16 for the GUS.
+struct SoundFormat {
+    double sampleRate;
+    int channels;
+    int bits;
+};
+
+SoundFormat HeardFormat(const pc::AudioOutput& output);
+
 // Receives the card's samples (interleaved in stereo) as they are heard,
 // up to the end of the run.
-using SoundSink = std::function<void(const int16_t* samples, size_t count, const pc::AudioFormat& format)>;
+using SoundSink = std::function<void(const int16_t* samples, size_t count, const SoundFormat& format)>;
 
 PlayResult PlayModule(const std::vector<uint8_t>& module, const PlayOptions& options, const SoundSink& sink);
 

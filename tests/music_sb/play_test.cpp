@@ -101,9 +101,12 @@ TEST_P(Refusal, NamesWhatIsWrongAndExitsWithStatusTwo) {
     const ScratchFolder scratch;
     const std::string path = scratch.Path("broken.s3m");
     WriteFile(path, image.bytes);
-    const Outcome outcome = RunPlay(scratch, path + " --seconds 1 --rows " + scratch.Path("broken_rows.txt"));
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.firstLine, path + ": " + GetParam().message);
+    for (const char* device : {"sb", "gus"}) {
+        const Outcome outcome = RunPlay(scratch, path + " --device " + device + " --seconds 1 --rows " +
+                                                     scratch.Path("broken_rows.txt"));
+        EXPECT_EQ(outcome.status, 2) << device;
+        EXPECT_EQ(outcome.firstLine, path + ": " + GetParam().message) << device;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +152,7 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
     const ScratchFolder scratch;
     const std::string module = scratch.Path("playable.s3m");
     WriteFile(module, PlayableModule().bytes);
-    const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro] [--seconds N] [--wav FILE] [--rows FILE]";
+    const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro|gus] [--seconds N] [--wav FILE] [--rows FILE]";
     struct Case {
         std::string arguments;
         int status;
@@ -158,12 +161,13 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
     const std::vector<Case> cases = {
         {"--help", 0, usage},
         {module + " --loud", 2, "unknown option --loud"},
-        {module + " --device gus", 2, "--device takes sb or sbpro, not gus"},
+        {module + " --device awe32", 2, "--device takes sb, sbpro or gus, not awe32"},
         {module + " --seconds -3", 2, "--seconds takes a number of seconds above 0, not -3"},
         {module + " --seconds", 2, "--seconds needs a value"},
         {"", 2, "no module given"},
         {scratch.Path("missing.s3m"), 2, scratch.Path("missing.s3m") + ": cannot be read"},
         {module + " --seconds 0.5", 0, ""},
+        {module + " --device gus --seconds 0.5", 0, ""},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunPlay(scratch, c.arguments);
@@ -188,6 +192,16 @@ std::vector<LoggedRow> ReadRowLog(const std::string& path) {
     return rows;
 }
 
+// A tick's length on the card at `tempo`: whole frames of the mix on the
+// Sound Blasters, two timer intervals of q + 1 steps of 80 us on the GUS,
+// q = 12,500 / (2 ticks a second).
+double TickSeconds(const std::string& device, int tempo) {
+    const int ticksPerSecond = tempo * 50 / 125;
+    if (device == "gus") return 2 * (12500 / (2 * ticksPerSecond) + 1) * 80e-6;
+    const double mixRate = device == "sb" ? 20000 : 10000;
+    return std::floor(mixRate / ticksPerSecond) / mixRate;
+}
+
 // Our rows, their times turned into ticks at each row's tempo, against
 // libopenmpt's, tick counts within one.
 void ExpectRowsAgreeWithLibopenmpt(const std::vector<uint8_t>& file, const std::string& device) {
@@ -201,14 +215,9 @@ void ExpectRowsAgreeWithLibopenmpt(const std::vector<uint8_t>& file, const std::
     const std::vector<music_test::RowLogEntry> reference = music_test::ReferenceRowLog(file, ours.size(), &tempos);
     ASSERT_GT(ours.size(), 100u);
     ASSERT_EQ(reference.size(), ours.size());
-    const double mixRate = device == "sb" ? 20000 : 10000;
     double ticks = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
-        if (i > 0) {
-            const double ticksPerSecond = tempos[i - 1] * 50 / 125;
-            const double tickSeconds = std::floor(mixRate / ticksPerSecond) / mixRate;
-            ticks += (ours[i].time - ours[i - 1].time) / tickSeconds;
-        }
+        if (i > 0) ticks += (ours[i].time - ours[i - 1].time) / TickSeconds(device, tempos[i - 1]);
         ASSERT_EQ(ours[i].order, reference[i].order) << "row " << i;
         ASSERT_EQ(ours[i].pattern, reference[i].pattern) << "row " << i;
         ASSERT_EQ(ours[i].row, reference[i].row) << "row " << i;
@@ -216,9 +225,11 @@ void ExpectRowsAgreeWithLibopenmpt(const std::vector<uint8_t>& file, const std::
     }
 }
 
-TEST(PlayRowLog, ShowModuleAgreesWithLibopenmptOnBothCards) {
-    ExpectRowsAgreeWithLibopenmpt(ShowModuleFile(), "sb");
-    ExpectRowsAgreeWithLibopenmpt(ShowModuleFile(), "sbpro");
+TEST(PlayRowLog, ShowModuleAgreesWithLibopenmptOnEveryCard) {
+    for (const char* device : {"sb", "sbpro", "gus"}) {
+        SCOPED_TRACE(device);
+        ExpectRowsAgreeWithLibopenmpt(ShowModuleFile(), device);
+    }
 }
 
 // Speed and tempo changes, a pattern break, a jump back that ends the song.
@@ -235,8 +246,42 @@ TEST(PlayRowLog, SequencingCommandsAgreeWithLibopenmpt) {
     plan.instruments.push_back(
         music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
     const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
-    ExpectRowsAgreeWithLibopenmpt(file, "sb");
-    ExpectRowsAgreeWithLibopenmpt(file, "sbpro");
+    for (const char* device : {"sb", "sbpro", "gus"}) {
+        SCOPED_TRACE(device);
+        ExpectRowsAgreeWithLibopenmpt(file, device);
+    }
+}
+
+uint32_t Little(const std::string& bytes, size_t at, int width) {
+    uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The GUS's output as --wav writes it: 16-bit stereo at the card's rate,
+// as long as asked for, and the show's music in it.
+TEST(PlayWav, GusWritesTheShowModuleIn16BitStereo) {
+    const ScratchFolder scratch;
+    const std::string module = scratch.Path("show.s3m");
+    const std::string wavPath = scratch.Path("show.wav");
+    WriteFile(module, ShowModuleFile());
+    ASSERT_EQ(RunPlay(scratch, module + " --device gus --seconds 3 --wav " + wavPath).status, 0);
+    const std::string wav = ReadText(wavPath);
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(Little(wav, 20, 2), 1u) << "PCM";
+    EXPECT_EQ(Little(wav, 22, 2), 2u) << "channels";
+    EXPECT_EQ(Little(wav, 24, 4), 38588u) << "617,400 / 16 voices, rounded";
+    EXPECT_EQ(Little(wav, 34, 2), 16u) << "bits";
+    const uint32_t dataBytes = Little(wav, 40, 4);
+    ASSERT_EQ(dataBytes, wav.size() - 44);
+    EXPECT_EQ(dataBytes / 4, static_cast<uint32_t>(3 * 617400.0 / 16)) << "frames";
+    double sum = 0;
+    for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+        const auto sample = static_cast<int16_t>(Little(wav, at, 2));
+        sum += static_cast<double>(sample) * sample;
+    }
+    EXPECT_GT(std::sqrt(sum / (dataBytes / 2)) / 32768, 0.005) << "RMS of full scale";
 }
 
 std::vector<int16_t> PlayedSamples(const std::vector<uint8_t>& module, play::Device device, double seconds) {
@@ -245,7 +290,7 @@ std::vector<int16_t> PlayedSamples(const std::vector<uint8_t>& module, play::Dev
     options.device = device;
     options.seconds = seconds;
     const play::PlayResult result =
-        play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const pc::AudioFormat&) {
+        play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const play::SoundFormat&) {
             heard.insert(heard.end(), samples, samples + count);
         });
     EXPECT_EQ(result.error, "");
