@@ -72,15 +72,6 @@ void DrawRowInPairs(uint8_t* row, TexelStep start, TexelStep step) {
     }
 }
 
-// The texels of four columns in one word. The even columns' addresses lie
-// in the two 32-bit halves of one word, the odd ones' in the other's; the
-// bytes are joined in a tree of shifts so that the reads can overlap.
-inline uint64_t Texels(uint64_t even, uint64_t odd) {
-    const uint32_t ab = Texture[static_cast<uint32_t>(even)] | Texture[static_cast<uint32_t>(odd)] << 8;
-    const uint32_t cd = Texture[even >> 32] | Texture[odd >> 32] << 8;
-    return ab | cd << 16;
-}
-
 // Eight columns at a time, from the left: their coordinates in 16-bit
 // lanes, which wrap as the coordinates do, and their texel addresses
 // computed together. The result is the same: column c lies c - 80 steps
@@ -96,12 +87,24 @@ void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
     const auto strideV = static_cast<uint16_t>(LaneCount * step.v);
     for (int column = 0; column < display::PictureWidth; column += LaneCount) {
         const Words8 address = (v & 0xFF00) | (u >> 8);
-        // Taking words out of the vector is cheaper than taking lanes.
+        // Taking words out of the vector is cheaper than taking lanes: the
+        // even columns' addresses lie in the two 32-bit halves of one word,
+        // the odd ones' in the other's.
         const Longs4 pairs = reinterpret_cast<Longs4>(address);
         const Quads2 even = reinterpret_cast<Quads2>(pairs & 0xFFFF);
         const Quads2 odd = reinterpret_cast<Quads2>(pairs >> 16);
-        const uint64_t texels = Texels(even[0], odd[0]) | Texels(even[1], odd[1]) << 32;
-        std::memcpy(&row[column], &texels, LaneCount);
+        // Stored a byte at a time through volatile: the compiler would
+        // otherwise join the bytes into one word with a chain of shifts,
+        // which costs more than the stores.
+        volatile uint8_t* out = &row[column];
+        out[0] = Texture[static_cast<uint32_t>(even[0])];
+        out[1] = Texture[static_cast<uint32_t>(odd[0])];
+        out[2] = Texture[even[0] >> 32];
+        out[3] = Texture[odd[0] >> 32];
+        out[4] = Texture[static_cast<uint32_t>(even[1])];
+        out[5] = Texture[static_cast<uint32_t>(odd[1])];
+        out[6] = Texture[even[1] >> 32];
+        out[7] = Texture[odd[1] >> 32];
         u += strideU;
         v += strideV;
     }
