@@ -11,6 +11,13 @@ namespace host {
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::array<uint8_t, 768>& palette);
 
+struct RgbPixel {
+    uint8_t r, g, b;
+};
+
+// An 8-bit RGB PNG, for previews of pictures that are not the screen.
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<RgbPixel>& pixels);
+
 // A 6-bit DAC component as an 8-bit one.
 constexpr uint8_t ScaleDacComponent(uint8_t v) { return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63); }
 

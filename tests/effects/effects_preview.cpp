@@ -3,7 +3,6 @@
 // sprites and a row of glows.
 //
 // usage: effects_preview OUTPUT_DIR
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "assets/glows/glow_sprite_table.h"
 #include "assets/textures/texture_pictures.h"
 #include "display/rgb_buffer.h"
+#include "host/png_writer.h"
 #include "effects/background_buffer.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
@@ -29,28 +29,10 @@
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using Rgb = host::RgbPixel;
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[y * width]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return host::WriteRgbPng(path, width, height, pixels);
 }
 
 uint8_t Scale6(int value) { return static_cast<uint8_t>(value * 255 / 63); }

@@ -3,7 +3,6 @@
 // of the show's rotation, through the TexturePalette.
 //
 // usage: engine3d_preview OUTPUT_DIR
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "display/rgb_buffer.h"
+#include "host/png_writer.h"
 #include "effects/background_buffer.h"
 #include "effects/texture.h"
 #include "engine3d/face_sort.h"
@@ -26,28 +26,10 @@ constexpr int Height = display::PictureHeight;
 constexpr int Zoom = 3;
 constexpr uint8_t BackgroundColour = 0xA4;  // a dark blue of the ground group, never a face colour
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using Rgb = host::RgbPixel;
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[y * width]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return host::WriteRgbPng(path, width, height, pixels);
 }
 
 Rgb PaletteColour(uint8_t index) {
