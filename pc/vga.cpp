@@ -106,32 +106,23 @@ void Vga::SetMode(uint8_t mode) {
     dacWrite_ = dacRead_ = 0;
     LoadDefaultDac();
     sequencer_[MapMask] = 0x0F;
-    if (mode == 0x13) {
-        textMode_ = false;
-        sequencer_[MemoryMode] = 0x0E;
-        crtc_[HorizontalDisplayEnd] = 0x4F;
-        crtc_[Overflow] = 0x1F;
-        crtc_[MaximumScanLine] = 0x41;
-        crtc_[VerticalDisplayEnd] = 0x8F;
-        crtc_[Offset] = 0x28;
-        crtc_[UnderlineLocation] = 0x40;
-        crtc_[ModeControl] = 0xA3;
+    // Mode 13h as the BIOS sets it; any other mode shows as 80 x 25 colour text.
+    textMode_ = mode != 0x13;
+    sequencer_[MemoryMode] = textMode_ ? 0x02 : 0x0E;
+    crtc_[HorizontalDisplayEnd] = 0x4F;
+    crtc_[Overflow] = 0x1F;
+    crtc_[MaximumScanLine] = textMode_ ? 0x4F : 0x41;
+    crtc_[VerticalDisplayEnd] = 0x8F;
+    crtc_[Offset] = 0x28;
+    crtc_[UnderlineLocation] = textMode_ ? 0x1F : 0x40;
+    crtc_[ModeControl] = 0xA3;
+    if (!textMode_) {
         for (auto& p : planes_) p.fill(0);
-    } else {
-        // Any other mode is shown as the 80 x 25 colour text mode.
-        textMode_ = true;
-        sequencer_[MemoryMode] = 0x02;
-        crtc_[HorizontalDisplayEnd] = 0x4F;
-        crtc_[Overflow] = 0x1F;
-        crtc_[MaximumScanLine] = 0x4F;
-        crtc_[VerticalDisplayEnd] = 0x8F;
-        crtc_[Offset] = 0x28;
-        crtc_[UnderlineLocation] = 0x1F;
-        crtc_[ModeControl] = 0xA3;
-        for (uint32_t i = 0; i < TextScreen::Columns * TextScreen::Rows; ++i) {
-            memory_.Write8(TextBufferLinear + 2 * i, ' ');
-            memory_.Write8(TextBufferLinear + 2 * i + 1, 0x07);
-        }
+        return;
+    }
+    for (uint32_t i = 0; i < TextScreen::Columns * TextScreen::Rows; ++i) {
+        memory_.Write8(TextBufferLinear + 2 * i, ' ');
+        memory_.Write8(TextBufferLinear + 2 * i + 1, 0x07);
     }
 }
 
