@@ -9,12 +9,23 @@ namespace {
 
 constexpr uint16_t PositionMask = 0x0FFC;  // whole groups of four bytes
 
-// The smaller of two readings: one taken while the low byte wrapped over
-// into the high one can be too large by 256.
+constexpr int MaxReadings = 8;
+
+// Readings until two in a row agree. A reading taken while the channel moved
+// on between its two bytes is wrong: by 256 where the low byte carried into
+// the high one, by most of the buffer where the channel wrapped back to its
+// start. Two equal readings cannot both be torn. Should the channel never
+// hold still that long, the smaller of the last two is taken, which is right
+// for a carry.
 uint16_t DmaPosition() {
-    const uint16_t first = DmaReadOffset();
-    const uint16_t second = DmaReadOffset();
-    return (first < second ? first : second) & PositionMask;
+    uint16_t previous = DmaReadOffset();
+    for (int reading = 2;; ++reading) {
+        const uint16_t latest = DmaReadOffset();
+        if (latest == previous || reading == MaxReadings) {
+            return (previous < latest ? previous : latest) & PositionMask;
+        }
+        previous = latest;
+    }
 }
 
 }  // namespace
