@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "assets/textures/texture_pictures.h"
 #include "display/rgb_buffer.h"
@@ -18,7 +19,9 @@
 #include "effects/rix_image.h"
 #include "effects/sine_table.h"
 #include "effects/texture.h"
+#include "engine3d/face_list.h"
 #include "engine3d/face_sort.h"
+#include "engine3d/frame_vertices.h"
 #include "engine3d/meshes.h"
 #include "engine3d/normals.h"
 #include "engine3d/object_table.h"
@@ -146,9 +149,23 @@ void PrepareMeshScene() {
     effects::CrawlersEnabled = 0;
 }
 
+// One display frame of the show's motion: the BaseEntry turns and the floor
+// turns and slides. A benchmark that drew one frame over and over would let
+// the branch predictor learn that frame's faces by heart.
+constexpr uint16_t BaseTurn[3] = {140, 110, 60};
+
+void NextShowFrame() {
+    for (int i = 0; i < 3; ++i) {
+        engine3d::BaseEntry.angles[i] = static_cast<uint16_t>(engine3d::BaseEntry.angles[i] + BaseTurn[i]);
+    }
+    effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - effects::FloorRotationSpeed);
+    effects::FloorPosition.x = static_cast<int32_t>(static_cast<uint32_t>(effects::FloorPosition.x) + 0x8000u);
+}
+
 void WalkAndSort(benchmark::State& state) {
     PrepareMeshScene();
     for (auto _ : state) {
+        NextShowFrame();
         engine3d::WalkObjectTable();
         engine3d::SortFaceList();
         benchmark::ClobberMemory();
@@ -156,11 +173,51 @@ void WalkAndSort(benchmark::State& state) {
 }
 BENCHMARK(WalkAndSort);
 
+// What DrawFaces reads, for one frame.
+struct FaceFrame {
+    int16_t screenX[engine3d::MaxFrameVertices];
+    int16_t screenY[engine3d::MaxFrameVertices];
+    uint32_t envCoord[engine3d::MaxFrameVertices];
+    uint16_t records[engine3d::FaceRecordCapacity][3];
+    uint32_t list[engine3d::FaceListCapacity];
+};
+
+// Copies each array one way: from the engine into the frame, or back.
+enum class Direction { Capture, Restore };
+
+template <typename Array>
+void Copy(Direction direction, Array& engine, Array& kept) {
+    if (direction == Direction::Capture) {
+        std::memcpy(&kept, &engine, sizeof kept);
+    } else {
+        std::memcpy(&engine, &kept, sizeof kept);
+    }
+}
+
+void CopyFaceFrame(Direction direction, FaceFrame& f) {
+    Copy(direction, engine3d::ScreenX, f.screenX);
+    Copy(direction, engine3d::ScreenY, f.screenY);
+    Copy(direction, engine3d::EnvCoord, f.envCoord);
+    Copy(direction, engine3d::FaceRecords, f.records);
+    Copy(direction, engine3d::FaceList, f.list);
+}
+
+// Frames walked and sorted beforehand and put back in turn; putting one back
+// copies about 11 KB, a few percent of the drawing.
 void DrawFaces(benchmark::State& state) {
     PrepareMeshScene();
-    engine3d::WalkObjectTable();
-    engine3d::SortFaceList();
+    constexpr int FrameCount = 64;
+    std::vector<FaceFrame> frames(FrameCount);
+    for (FaceFrame& f : frames) {
+        NextShowFrame();
+        engine3d::WalkObjectTable();
+        engine3d::SortFaceList();
+        CopyFaceFrame(Direction::Capture, f);
+    }
+    int next = 0;
     for (auto _ : state) {
+        CopyFaceFrame(Direction::Restore, frames[next]);
+        next = (next + 1) % FrameCount;
         engine3d::DrawFaces();
         benchmark::ClobberMemory();
     }
@@ -171,6 +228,7 @@ BENCHMARK(DrawFaces);
 void WholeImageFrame(benchmark::State& state) {
     PrepareMeshScene();
     for (auto _ : state) {
+        NextShowFrame();
         engine3d::WalkObjectTable();
         engine3d::SortFaceList();
         effects::MoveCrawlers();
