@@ -21,6 +21,20 @@ constexpr uint8_t Untouched = 0x11;
 constexpr uint8_t Mixed = 175;  // a channel at volume 64 on the byte 0xFF
 constexpr uint16_t NoTickSoon = 0xFFFF;
 
+// One channel at volume 64 on bytes of 0xFF, and the DMA channel programmed.
+void PrepareOneChannel() {
+    sb_test::PrepareMixer(false);
+    sb_test::PlaceBytes(SampleSegment, std::vector<uint8_t>(2048, 0xFF));
+    sb_test::SetChannel(0, sb_test::TestChannel{.length = 1024, .loopEnd = 1024});
+    music::ProgramDmaChannel();
+}
+
+// The channel moved on by this many bytes, as the card takes them.
+void TakeBytes(pc::Machine& m, uint32_t count) {
+    uint8_t byte;
+    for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(m.dma().TakeByte(byte));
+}
+
 struct FillCase {
     const char* name;
     uint16_t fillPosition;
@@ -37,15 +51,11 @@ TEST_P(SbFill, MixesFromFillPositionUpToTheDmaPosition) {
     const FillCase c = GetParam();
     pc::Machine m;
     m.Run([&] {
-        sb_test::PrepareMixer(false);
-        sb_test::PlaceBytes(SampleSegment, std::vector<uint8_t>(2048, 0xFF));
-        sb_test::SetChannel(0, sb_test::TestChannel{.length = 1024, .loopEnd = 1024});
+        PrepareOneChannel();
         for (uint16_t k = 0; k < music::DmaBufferBytes; ++k) {
             platform::WriteFar8({music::DmaBufferSegment, k}, Untouched);
         }
-        music::ProgramDmaChannel();
-        uint8_t byte;
-        for (uint32_t i = 0; i < c.bytesTaken; ++i) ASSERT_TRUE(m.dma().TakeByte(byte));
+        TakeBytes(m, c.bytesTaken);
         music::FillPosition = c.fillPosition;
         music::SamplesLeftInTick = NoTickSoon;
 
@@ -132,13 +142,9 @@ TEST_P(SbFillTornReading, TakesThePositionTheChannelReallyHad) {
     const TornCase c = GetParam();
     pc::Machine m;
     m.Run([&] {
-        sb_test::PrepareMixer(false);
-        sb_test::PlaceBytes(SampleSegment, std::vector<uint8_t>(2048, 0xFF));
-        sb_test::SetChannel(0, sb_test::TestChannel{.length = 1024, .loopEnd = 1024});
-        music::ProgramDmaChannel();
+        PrepareOneChannel();
         const uint16_t start = StandingOffset(c.standing);
-        uint8_t byte;
-        for (uint32_t i = 0; i < start; ++i) ASSERT_TRUE(m.dma().TakeByte(byte));
+        TakeBytes(m, start);
         TearingAddressPort port(m.dma(), c.takes);
         m.ports().Map(pc::Dma::Channel1AddressPort, &port);
         music::FillPosition = c.fillPosition;
