@@ -1,6 +1,7 @@
 #include "engine3d/transform.h"
 
 #include "effects/sine_table.h"
+#include "engine3d/exact_division.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/mesh_block.h"
 #include "engine3d/wrapping.h"
@@ -46,7 +47,7 @@ uint32_t EnvironmentCoordinate(const Matrix& matrix, Vector16 normal) {
 // on the view axis.
 int32_t Project(int32_t v, int32_t depth) {
     if (depth == 0) return 0;
-    const auto quotient = static_cast<int32_t>(int64_t{v} * ProjectionMultiplier / depth);
+    const auto quotient = static_cast<int32_t>(DivideTruncating(int64_t{v} * ProjectionMultiplier, depth));
     return quotient >> 1;
 }
 
