@@ -19,7 +19,9 @@ bool ParseUnsigned(const std::string& text, int base, uint32_t& value) {
 bool ValidPort(uint32_t port) { return port >= 0x210 && port <= 0x260 && port % 0x10 == 0; }
 bool ValidIrq(uint32_t irq) { return irq == 2 || irq == 3 || irq == 5 || irq == 7 || irq == 11 || irq == 15; }
 
-// "PORT,IRQ" (port in hex) or "none".
+// "PORT,IRQ" (port in hex) or "none". The jumpers take the settings a real
+// card offers; elsewhere a card would sit on the ports or the interrupt
+// line of the machine's own devices.
 bool ParseJumpers(const std::string& text, CardJumpers& card) {
     if (text == "none") {
         card.present = false;
@@ -28,7 +30,7 @@ bool ParseJumpers(const std::string& text, CardJumpers& card) {
     const auto comma = text.find(',');
     uint32_t port, irq;
     if (comma == std::string::npos || !ParseUnsigned(text.substr(0, comma), 16, port) ||
-        !ParseUnsigned(text.substr(comma + 1), 10, irq) || port > 0xFFFF || irq > 15) {
+        !ParseUnsigned(text.substr(comma + 1), 10, irq) || !ValidPort(port) || !ValidIrq(irq)) {
         return false;
     }
     card = CardJumpers{true, static_cast<uint16_t>(port), static_cast<uint8_t>(irq)};
@@ -129,7 +131,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (arg == "--sb" || arg == "--gus") {
             if (!value(v)) return std::nullopt;
             if (!ParseJumpers(v, arg == "--sb" ? o.sb : o.gus)) {
-                error = arg + " must be PORT,IRQ (port in hex) or none";
+                error = arg + " must be PORT,IRQ (port 210..260 in hex, in steps of 10; IRQ 2, 3, 5, 7, 11 or 15) or none";
                 return std::nullopt;
             }
         } else if (arg == "--keys") {
@@ -165,6 +167,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (o.sb.present && o.gus.present && o.sb.port == o.gus.port) {
+        error = "--sb and --gus cannot sit at the same port";
+        return std::nullopt;
     }
     return o;
 }

@@ -36,6 +36,7 @@ public:
     bool KeyWaiting() const;          // int 16h, function 01h
     bool TakeKey(uint16_t& key);      // the removal of DOS function 07h
     int BufferedKeys() const;
+    bool BufferFull() const { return Next(Tail()) == Head(); }  // 15 keys: one more would be dropped
 
 private:
     uint16_t Head() const { return memory_.Read16(HeadPointer); }

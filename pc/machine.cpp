@@ -319,16 +319,24 @@ void Machine::PressKey(const KeyPress& key) {
     hostKeysWaiting_ = true;
 }
 
+// The host types as a person would: the next key once the keyboard has sent
+// the last and the BIOS buffer has room for it. Keys typed all at once
+// (--keys) would otherwise overflow the buffer's 15 places and be lost.
 void Machine::DeliverHostKeys() {
-    std::vector<KeyPress> keys;
+    if (keyboard_.HasPendingKey() || keyboard_.BufferFull()) return;
+    KeyPress key;
     {
         std::lock_guard<std::mutex> lock(hostKeysMutex_);
-        keys.swap(hostKeys_);
-        hostKeysWaiting_ = false;
+        if (hostKeys_.empty()) {
+            hostKeysWaiting_ = false;
+            return;
+        }
+        key = hostKeys_.front();
+        hostKeys_.erase(hostKeys_.begin());
+        hostKeysWaiting_ = !hostKeys_.empty();
     }
-    const bool idle = !keyboard_.HasPendingKey();
-    for (const auto& k : keys) keyboard_.Press(k);
-    if (idle && keyboard_.HasPendingKey()) pic_.Raise(KeyboardIrq);
+    keyboard_.Press(key);
+    pic_.Raise(KeyboardIrq);
 }
 
 }  // namespace pc

@@ -105,6 +105,9 @@ void Pit::Out(uint16_t port, uint8_t value) {
     writeHighNext_ = false;
     const uint32_t count = uint32_t{pendingLow_} | uint32_t{value} << 8;
     reload_ = count == 0 ? 65536 : count;
+    // The square wave has no period of one count; taken as two, as it
+    // would otherwise interrupt faster than any handler can end.
+    if (mode_ == 3 && reload_ < 2) reload_ = 2;
     Load(now_());
 }
 

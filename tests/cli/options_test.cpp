@@ -38,8 +38,25 @@ TEST(Options, CardsAndMenuAnswersAreChecked) {
     EXPECT_FALSE(o->gus.present);
     EXPECT_EQ(*o->port, 0x240);
     EXPECT_EQ(*o->irq, 11);
-    EXPECT_FALSE(Parse({"--sb", "230"}, error));
     EXPECT_FALSE(Parse({"--port", "215"}, error));
+}
+
+// Jumpers a card does not have would put it on the machine's own ports or
+// interrupt lines (at 18h the GUS took over the interrupt controller's).
+TEST(Options, CardJumpersAreThoseACardOffers) {
+    const char* refused[][2] = {{"--sb", "230"},     {"--gus", "18,5"},    {"--sb", "3C0,7"}, {"--sb", "215,7"},
+                                {"--sb", "270,7"},   {"--gus", "240,0"},   {"--sb", "220,1"}, {"--gus", "240,16"},
+                                {"--sb", "220,x"},   {"--gus", "240,"}};
+    for (const auto& args : refused) {
+        std::string error;
+        EXPECT_FALSE(Parse({args[0], args[1]}, error)) << args[0] << " " << args[1];
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Parse({"--sb", "240,7"}, error));  // the GUS's default port
+    EXPECT_NE(error.find("same port"), std::string::npos) << error;
+    EXPECT_TRUE(Parse({"--sb", "240,7", "--gus", "260,11"}, error)) << error;
+    EXPECT_TRUE(Parse({"--sb", "240,7", "--gus", "none"}, error)) << error;
 }
 
 }  // namespace

@@ -114,6 +114,23 @@ TEST(Machine, HostKeysReachTheBiosBufferThroughIrqOne) {
     EXPECT_EQ(keys, (std::vector<uint8_t>{'1', 0x1B}));
 }
 
+// Typed all at once, as --keys does, more keys than the BIOS buffer holds
+// reach the program in order: the host waits for room as a typist would.
+TEST(Machine, HostKeysBeyondTheBuffersFifteenPlacesAreNotLost) {
+    Machine m;
+    std::vector<uint8_t> typed;
+    for (int i = 0; i < 40; ++i) {
+        typed.push_back(static_cast<uint8_t>('a' + i % 26));
+        m.PressKey(KeyPress{0x1E, typed.back()});
+    }
+    std::vector<uint8_t> read;
+    const int status = m.Run([&] {
+        for (size_t i = 0; i < typed.size(); ++i) read.push_back(m.DosReadKey());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read, typed);
+}
+
 TEST(Machine, AHeadlessWaitForAKeyThatNeverComesIsAborted) {
     Machine m;
     const int status = m.Run([&] { m.DosReadKey(); });

@@ -60,11 +60,25 @@ TEST_F(PitTest, ModeZeroRestartsWhenANewCountIsWritten) {
     EXPECT_EQ(edges.size(), 1u);
 }
 
-TEST_F(PitTest, ModeThreeRaisesIrqOncePerFullPeriod) {
-    Program(0x36, 2000);
+struct SquareWaveCase {
+    uint16_t count;
+    size_t edgesIn10000Clocks;
+};
+
+class PitSquareWave : public PitTest, public ::testing::WithParamInterface<SquareWaveCase> {};
+
+// A count of 1 has no square wave; it runs as 2 (it would otherwise raise
+// IRQ 0 faster than a handler can end it, and the machine would never get
+// back to the program).
+TEST_P(PitSquareWave, RaisesIrqOncePerFullPeriod) {
+    Program(0x36, GetParam().count);
     FireAt(Clocks(10000));
-    EXPECT_EQ(edges.size(), 5u);
+    EXPECT_EQ(edges.size(), GetParam().edgesIn10000Clocks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, PitSquareWave,
+                         ::testing::Values(SquareWaveCase{2000, 5}, SquareWaveCase{3, 3333}, SquareWaveCase{2, 5000},
+                                           SquareWaveCase{1, 5000}));
 
 TEST_F(PitTest, CountZeroMeans65536AndIsTheStandardRateAfterReset) {
     EXPECT_EQ(pit.mode(), 3);
