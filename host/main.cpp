@@ -33,5 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return session.Run();
-    return host::RunWindow(session, machine, error);
+    const int status = host::RunWindow(session, machine, error);
+    if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
+    return status;
 }

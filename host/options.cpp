@@ -60,7 +60,10 @@ bool ParseFrameList(const std::string& text, std::set<uint32_t>& frames) {
             return false;
         }
         if (last > 65535) return false;  // FrameCounter is 16 bits
-        for (uint32_t f = first; f <= last; f += step) frames.insert(f);
+        for (uint32_t f = first;; f += step) {
+            frames.insert(f);
+            if (last - f < step) break;  // the next step would pass the end (or wrap)
+        }
         any = true;
     }
     return any;
@@ -192,7 +195,8 @@ const char* HelpText() {
            "  --sb PORT,IRQ|none     where the Sound Blaster (Pro) sits (default 220,7)\n"
            "  --gus PORT,IRQ|none    where the Gravis UltraSound sits (default 240,5)\n"
            "  --keys TEXT            keys typed at start (\\e Esc, \\r Enter, \\b backspace, ^C Ctrl-C)\n"
-           "  --key-at N             a key press at display frame N, which ends the show\n"
+           "  --key-at N             a key press at display frame N (or the first shown after it),\n"
+           "                         which ends the show\n"
            "  --capture-frames LIST  save the screen at these display frames (e.g. 0-299/50,400)\n"
            "  --capture-dir DIR      where captures go (frame-NNNNNN.png)\n"
            "  --wav FILE             the sound card's output as heard\n"
@@ -200,8 +204,9 @@ const char* HelpText() {
            "  --console FILE         every byte the program printed through DOS\n"
            "  --io-trace FILE        every port access\n"
            "\n"
-           "The exit status is the program's DOS return code; 2 for a bad command line or a\n"
-           "headless run that would wait for a key no option types.\n";
+           "The exit status is the program's DOS return code; 1 when an output file could not\n"
+           "be written in full; 2 for a bad command line or a headless run that would wait for\n"
+           "a key no option types; 3 when no window can be opened.\n";
 }
 
 }  // namespace host

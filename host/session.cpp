@@ -10,6 +10,7 @@
 #include "host/key_mapping.h"
 #include "host/png_writer.h"
 #include "music/player_state.h"
+#include "show/device_config.h"
 #include "show/program_main.h"
 #include "show/show_script.h"
 
@@ -73,8 +74,15 @@ bool Session::Open(std::string& error) {
     return true;
 }
 
+// Whichever way the menu was answered: by --device, by --keys or in the
+// window. Until it is, the Sound Blaster's (silent) output stands in.
 pc::AudioOutput& Session::ChosenCardOutput() {
-    return options_.device == "gus" ? machine_.gusOutput() : machine_.soundBlasterOutput();
+    return show::DeviceCode == show::GravisUltrasound ? machine_.gusOutput() : machine_.soundBlasterOutput();
+}
+
+void Session::ReportWriteFailure(const std::string& message) {
+    std::fprintf(stderr, "trichrome: %s\n", message.c_str());
+    writeFailed_ = true;
 }
 
 void Session::WriteTraceLine(const ProgramView& view) {
@@ -91,7 +99,7 @@ void Session::FlushCapture() {
         std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
     } else if (!WriteIndexedPng(path.string(), pending_->width, pending_->height, pending_->pixels,
                                 pending_->dac)) {
-        std::fprintf(stderr, "trichrome: cannot write %s\n", path.c_str());
+        ReportWriteFailure("cannot write " + path.string());
     }
     pending_.reset();
 }
@@ -108,7 +116,8 @@ void Session::OnRetrace(pc::Vga& vga, pc::Time) {
         if (trace_ && haveLastFrame_) WriteTraceLine(view);
         haveLastFrame_ = true;
         lastFrame_ = view.frame;
-        if (options_.keyAt && *options_.keyAt == view.frame && !keyPressed_) {
+        // At the first frame shown from N on: FrameCounter can skip a number.
+        if (options_.keyAt && view.frame >= *options_.keyAt && !keyPressed_) {
             machine_.PressKey(KeyForCharacter(' '));
             keyPressed_ = true;
         }
@@ -141,12 +150,24 @@ int Session::Run() {
     if (recordingWav()) {
         wav_.Drain(ChosenCardOutput(), relay_);
         std::string error;
-        if (!wav_.Close(error)) std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+        if (!wav_.Close(error)) ReportWriteFailure(error);
     }
+    CloseTextFiles();
     if (machine_.aborted()) {
         std::fprintf(stderr, "trichrome: %s\n", machine_.abortMessage().c_str());
     }
-    return code;
+    return code == 0 && writeFailed_ ? OutputFailedStatus : code;
+}
+
+void Session::CloseTextFiles() {
+    const std::pair<FILE**, const std::string*> files[] = {
+        {&trace_, &options_.traceFile}, {&console_, &options_.consoleFile}, {&ioTrace_, &options_.ioTraceFile}};
+    for (const auto& [file, path] : files) {
+        if (!*file) continue;
+        const bool ok = !std::ferror(*file);
+        if (std::fclose(*file) != 0 || !ok) ReportWriteFailure("cannot write " + *path);
+        *file = nullptr;
+    }
 }
 
 }  // namespace host

@@ -24,17 +24,21 @@ ProgramView ReadProgramView();
 // The keys that answer the setup menu as --device, --port and --irq say.
 std::string MenuAnswers(const Options& options);
 
+constexpr int OutputFailedStatus = 1;
+
 class Session {
 public:
     Session(const Options& options, pc::Machine& machine);
     ~Session();
     bool Open(std::string& error);  // output files
-    int Run();                      // the program's return code, or 2 on an abort
+    // The program's return code, or 2 on an abort; OutputFailedStatus when
+    // the program ended well but an output file could not be written.
+    int Run();
 
     // Called by the window for each retrace, on the CPU thread.
     void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
 
-    // The output of the card that --device names: the one --wav records.
+    // The output of the card the program set up: the one --wav records.
     pc::AudioOutput& ChosenCardOutput();
     bool recordingWav() const { return !options_.wavFile.empty(); }
     // With --wav in the window, what the WAV writer drains is passed on here
@@ -45,6 +49,8 @@ private:
     void OnRetrace(pc::Vga& vga, pc::Time when);
     void FlushCapture();
     void WriteTraceLine(const ProgramView& view);
+    void ReportWriteFailure(const std::string& message);
+    void CloseTextFiles();
 
     const Options& options_;
     pc::Machine& machine_;
@@ -56,6 +62,7 @@ private:
     FILE* console_ = nullptr;
     FILE* ioTrace_ = nullptr;
 
+    bool writeFailed_ = false;
     bool haveLastFrame_ = false;
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;

@@ -75,6 +75,14 @@ void WavWriter::Write(const int16_t* samples, size_t count, const WavFormat& for
         const int16_t* in = samples + frame;
         for (int c = 0; c < format_.channels; ++c) WriteSample(SideOf(in, format.channels, c, format_.channels));
     }
+    // The RIFF sizes are 32 bits: the file stops, in whole frames, where
+    // they would overflow, and its close reports it.
+    size_t room = static_cast<size_t>(maxDataBytes_ - dataBytes_);
+    room -= room % BytesPerFrame();
+    if (bytes_.size() > room) {
+        bytes_.resize(room);
+        truncated_ = true;
+    }
     std::fwrite(bytes_.data(), 1, bytes_.size(), file_);
     dataBytes_ += bytes_.size();
 }
@@ -114,12 +122,16 @@ bool WavWriter::Close(std::string& error) {
     if (dataBytes_ & 1) std::fputc(0, file_);  // RIFF chunks end on an even byte
     WriteHeader();
     const bool ok = !std::ferror(file_);
-    if (std::fclose(file_) != 0 || !ok) {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!ok || !closed) {
         error = "cannot finish the WAV file";
-        file_ = nullptr;
         return false;
     }
-    file_ = nullptr;
+    if (truncated_) {
+        error = "the WAV file stops at 4 GiB, the most its header can describe";
+        return false;
+    }
     return true;
 }
 

@@ -22,8 +22,12 @@ struct WavFormat {
 class WavWriter {
 public:
     static constexpr size_t HeaderBytes = 44;
+    // The most sound a RIFF header can count: its chunk size, 36 bytes more
+    // than the data and a pad byte, must fit in 32 bits.
+    static constexpr uint64_t MaxDataBytes = 0xFFFFFFFFu - 36 - 1;
 
-    WavWriter() = default;
+    // A smaller limit than the header's lets the tests reach it.
+    explicit WavWriter(uint64_t maxDataBytes = MaxDataBytes) : maxDataBytes_(maxDataBytes) {}
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
@@ -35,7 +39,8 @@ public:
     // The first samples fix the file's format; later ones of another layout
     // are converted to it (a rate change cannot be, and is only noted).
     void Write(const int16_t* samples, size_t count, const WavFormat& format);
-    // Writes the final header. Also done by the destructor.
+    // Writes the final header. Also done by the destructor. False when the
+    // file could not be written or had to stop at its limit.
     bool Close(std::string& error);
 
     uint64_t frames() const { return dataBytes_ / BytesPerFrame(); }
@@ -50,6 +55,8 @@ private:
     WavFormat format_;
     bool formatFixed_ = false;
     bool formatChanged_ = false;
+    bool truncated_ = false;
+    uint64_t maxDataBytes_;
     uint64_t dataBytes_ = 0;
     std::vector<int16_t> scratch_;
     std::vector<uint8_t> bytes_;

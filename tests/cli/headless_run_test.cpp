@@ -160,6 +160,35 @@ TEST_P(WholeShow, PlaysToItsEndInStepWithTheMusic) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, WholeShow, ::testing::Values("sb", "sbpro", "gus"));
 
+// The frame a key is asked for may never be shown (FrameCounter goes from
+// 0 to 2 with the GUS): the key comes at the first frame from it on.
+TEST_F(HeadlessRun, AKeyAtAFrameNeverShownComesAtTheNext) {
+    ASSERT_EQ(Run("--headless --device gus --key-at 1 --trace " + (dir / "t.jsonl").string()), 0);
+    std::ifstream trace(dir / "t.jsonl");
+    int lines = 0;
+    for (std::string text; std::getline(trace, text);) ++lines;
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, 10);
+}
+
+// Answered by keys rather than --device, the menu's GUS is what --wav
+// records: its 16-bit stereo sound, not the idle Sound Blaster's nothing.
+TEST_F(HeadlessRun, TheWavRecordsTheCardTheMenuChose) {
+    ASSERT_EQ(Run("--headless --keys 343 --key-at 300 --wav " + (dir / "m.wav").string()), 0);
+    const std::string wav = ReadFile(dir / "m.wav");
+    ASSERT_GT(wav.size(), 44u + 100000u);
+    EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2) << "channels";
+    EXPECT_EQ(static_cast<uint8_t>(wav[34]), 16) << "bits";
+}
+
+// An output that cannot be written in full is an error, not a success.
+TEST_F(HeadlessRun, AnOutputThatCannotBeWrittenFailsTheRun) {
+    for (const char* option : {"--trace", "--console", "--io-trace", "--wav"}) {
+        EXPECT_EQ(Run(std::string("--headless --device sb --key-at 60 ") + option + " /dev/full"), 1) << option;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("trichrome: "), std::string::npos) << option;
+    }
+}
+
 TEST_F(HeadlessRun, BadCommandLinesFailWithAUsageLine) {
     for (const char* arguments : {"--no-such-option", "--device spam", "--port 300", "--irq 4", "--key-at"}) {
         EXPECT_EQ(Run(std::string("--headless ") + arguments), 2) << arguments;

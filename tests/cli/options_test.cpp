@@ -15,6 +15,17 @@ TEST(Options, FrameListsTakeNumbersAndSteppedRanges) {
     std::set<uint32_t> frames;
     ASSERT_TRUE(ParseFrameList("0-299/50,400,7-9", frames));
     EXPECT_EQ(frames, (std::set<uint32_t>{0, 50, 100, 150, 200, 250, 400, 7, 8, 9}));
+    // A step past the range's end takes its first frame only, however large.
+    const struct {
+        const char* list;
+        std::set<uint32_t> frames;
+    } steps[] = {{"20-25/4294967291", {20}}, {"65530-65535/4294967295", {65530}}, {"65530-65535/5", {65530, 65535}},
+                 {"0-65535/65535", {0, 65535}}};
+    for (const auto& c : steps) {
+        std::set<uint32_t> f;
+        ASSERT_TRUE(ParseFrameList(c.list, f)) << c.list;
+        EXPECT_EQ(f, c.frames) << c.list;
+    }
     for (const char* bad : {"", "a", "5-3", "1-9/0", "70000", "1,,2"}) {
         std::set<uint32_t> f;
         EXPECT_FALSE(ParseFrameList(bad, f)) << bad;

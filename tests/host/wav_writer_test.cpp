@@ -130,6 +130,20 @@ TEST_F(WavWriterTest, ALaterLayoutIsConvertedToTheFirst) {
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 44, file.end()), (std::vector<uint8_t>{0x81, 0x83, 0x81, 0x81}));
 }
 
+// Past what its 32-bit sizes can count, the file stops in whole frames and
+// its close says so (a header that wrapped would describe another length).
+TEST_F(WavWriterTest, SoundPastTheLimitIsLeftOutAndReported) {
+    std::string error;
+    WavWriter w(10);
+    ASSERT_TRUE(w.Open(path, error));
+    const int16_t stereo[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // 4 frames of 4 bytes
+    w.Write(stereo, 8, {38587, 2, 16});
+    w.Write(stereo, 8, {38587, 2, 16});
+    EXPECT_FALSE(w.Close(error));
+    EXPECT_NE(error.find("4 GiB"), std::string::npos) << error;
+    ExpectHeader(ReadFile(path), {38587, 2, 16}, 8);
+}
+
 TEST_F(WavWriterTest, AnUnwritablePathIsReported) {
     std::string error;
     WavWriter w;
