@@ -1,10 +1,14 @@
 // trichrome-play FILE.s3m: any S3M module through trichrome's music system
 // on the emulated PC.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/play/module_check.h"
@@ -15,11 +19,25 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// Only a regular file, and no more of it than one byte past the largest
+// module: a directory cannot be read as one, and a device may never end.
+// Nothing when the module was read, else the line that refuses it.
+std::optional<std::string> ReadModule(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "cannot be read";
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return "cannot be read";
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    if (!file) return "cannot be read";
+    bytes.resize(play::LargestModuleBytes + 1);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad()) return "cannot be read";
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    if (bytes.size() > play::LargestModuleBytes) {
+        return std::to_string(std::max<uintmax_t>(size, bytes.size())) + " bytes: larger than the " +
+               std::to_string(play::LargestModuleBytes) + " that conventional memory has room for";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -32,8 +50,8 @@ int main(int argc, char** argv) {
     }
     const play::PlayOptions& options = *parsed.options;
     std::vector<uint8_t> module;
-    if (!ReadFile(options.module, module)) {
-        std::cerr << options.module << ": cannot be read\n";
+    if (const auto refusal = ReadModule(options.module, module)) {
+        std::cerr << options.module << ": " << *refusal << '\n';
         return 2;
     }
     if (const auto problem = play::ModuleProblem(module)) {

@@ -6,8 +6,12 @@ namespace play {
 
 bool SongEnd::Reached(const RowStart& start) {
     if (music::Speed == 0) return true;
-    if (music::LoopFlags & music::LoopCounting) return false;
-    return !visited_.insert({start.order, start.row}).second;
+    // A loop end with no start loops nothing, though it leaves the count
+    // loaded. A loop that runs plays its rows once for each count; a row
+    // that comes again with the same count is the song coming round.
+    constexpr uint8_t Running = music::LoopStartSet | music::LoopCounting;
+    const int pass = (music::LoopFlags & Running) == Running ? music::LoopCount : 0;
+    return !visited_.insert({start.order, start.row, pass}).second;
 }
 
 }  // namespace play

@@ -30,15 +30,22 @@ uint16_t RunLength(const Voice& voice, uint16_t end, uint16_t framesLeft) {
     return frames < framesLeft ? frames : framesLeft;
 }
 
+// Where n steps take the voice, counted on past 0xFFFF, where its 16-bit
+// position starts again near 0 but has passed any sample's end.
+uint32_t PositionAfter(const Voice& voice, uint16_t n) {
+    const uint32_t fractions = (voice.position & 0xFFFF) + uint32_t{n} * (voice.step & 0xFFFF);
+    return WholePosition(voice) + uint32_t{n} * (voice.step >> 16) + (fractions >> 16);
+}
+
 // Takes a position at or past the loop end back by whole loop lengths.
 // False when the sample does not loop, or when its loop start lies beyond
 // its end and the position never comes back below it.
-bool WrapIntoLoop(uint16_t& position, uint16_t loopStart, uint16_t loopEnd) {
+bool WrapIntoLoop(uint32_t& position, uint16_t loopStart, uint16_t loopEnd) {
     const auto length = static_cast<uint16_t>(loopEnd - loopStart);
     if (loopEnd == 0 || length == 0) return false;
     if (length <= loopEnd) {
-        const auto loops = static_cast<uint16_t>((position - loopEnd) / length + 1);
-        position = static_cast<uint16_t>(position - loops * length);
+        const uint32_t loops = (position - loopEnd) / length + 1;
+        position -= loops * length;
         return true;
     }
     for (uint32_t i = 0; i < LoopWrapLimit && position >= loopEnd; ++i) position = static_cast<uint16_t>(position - length);
@@ -52,12 +59,12 @@ bool MixPiece(int channel, Voice& voice, uint16_t frames) {
     uint16_t left = frames;
     while (left > 0) {
         const uint16_t n = RunLength(voice, end, left);
+        uint32_t position = PositionAfter(voice, n);
         RunSteps(voice, n);
         left = static_cast<uint16_t>(left - n);
-        uint16_t position = WholePosition(voice);
         if (position < end) continue;
         if (!WrapIntoLoop(position, ChannelState.LoopStart[channel], loopEnd)) return false;
-        voice.position = uint32_t{position} << 16 | (voice.position & 0xFFFF);
+        voice.position = position << 16 | (voice.position & 0xFFFF);
     }
     return true;
 }

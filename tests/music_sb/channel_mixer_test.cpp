@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "music/channel_state.h"
@@ -187,6 +188,43 @@ TEST_F(ChannelMixer, PositionWrapsWithinTheSamplesSegment) {
         ExpectPlayed(8, 12, 0);
         EXPECT_EQ(ChannelState.Position[0], 12);
     });
+}
+
+// A run ends up to 256 bytes past the end; with the end near 64 KiB that
+// carries the 16-bit position round to the segment's start, which still
+// counts as past the end.
+TEST_F(ChannelMixer, RunPastTheLastOffsetHasReachedTheEnd) {
+    struct Case {
+        const char* name;
+        uint16_t loopStart;
+        uint16_t loopEnd;
+        int playsFrom;  // after the run: -1 for silence
+    };
+    const Case cases[] = {
+        {"one-shot", 0, 0, -1},
+        {"looped 32768..65535", 32768, 0xFFFF, 0xFF00 + 511 - 32767},
+    };
+    // The first half one level, the second half bytes that tell their position.
+    memory = CountingBytes(0x10000);
+    std::fill(memory.begin(), memory.begin() + 0x8000, uint8_t{0x10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&] {
+            sb_test::SetChannel(0, TestChannel{.length = 0xFFFF, .loopStart = c.loopStart, .loopEnd = c.loopEnd});
+            ChannelState.Position[0] = 0xFF00;
+            music::MixChannels(0, 1000);
+            // One run of 0xFF + 256 frames, the last 255 of them read at 0 on.
+            ExpectPlayed(0, 256, 0xFF00);
+            if (c.playsFrom < 0) {
+                ExpectSilent(511, 489);
+                EXPECT_EQ(ChannelState.Playing[0], 0);
+            } else {
+                ExpectPlayed(511, 489, c.playsFrom);
+                EXPECT_EQ(ChannelState.Playing[0], 1);
+                EXPECT_EQ(ChannelState.Position[0], c.playsFrom + 489);
+            }
+        });
+    }
 }
 
 TEST_F(ChannelMixer, LoopThatNeverComesBackBelowItsEndEndsTheSample) {

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenFile{"TooShort", [](auto& m) { m.bytes.resize(0x50); }, "too short for an S3M header"},
         BrokenFile{"NoSignature", [](auto& m) { m.bytes[0x2C] = 'X'; }, "not an S3M module: no SCRM signature"},
+        BrokenFile{"LargerThanConventionalMemory", [](auto& m) { m.bytes.resize(0x80000 + 1000); },
+                   "525288 bytes: larger than the 524288 that conventional memory has room for"},
         BrokenFile{"TempoBelowThree", [](auto& m) { m.bytes[0x32] = 2; }, "initial tempo 2: below 3 there are no ticks"},
         BrokenFile{"GapInTheChannelSettings", [](auto& m) { m.bytes[0x41] = 0xFF, m.bytes[0x42] = 0x09; },
                    "a gap in the channel settings: channel 1 is unused but channel 2 is set"},
@@ -152,6 +154,7 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
     const ScratchFolder scratch;
     const std::string module = scratch.Path("playable.s3m");
     WriteFile(module, PlayableModule().bytes);
+    std::filesystem::create_directory(scratch.Path("folder.s3m"));
     const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro|gus] [--seconds N] [--wav FILE] [--rows FILE]";
     struct Case {
         std::string arguments;
@@ -166,6 +169,8 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
         {module + " --seconds", 2, "--seconds needs a value"},
         {"", 2, "no module given"},
         {scratch.Path("missing.s3m"), 2, scratch.Path("missing.s3m") + ": cannot be read"},
+        {scratch.Path("folder.s3m"), 2, scratch.Path("folder.s3m") + ": cannot be read"},
+        {"/dev/zero", 2, "/dev/zero: cannot be read"},  // never ends
         {module + " --seconds 0.5", 0, ""},
         {module + " --device gus --seconds 0.5", 0, ""},
     };
@@ -249,6 +254,56 @@ TEST(PlayRowLog, SequencingCommandsAgreeWithLibopenmpt) {
     for (const char* device : {"sb", "sbpro", "gus"}) {
         SCOPED_TRACE(device);
         ExpectRowsAgreeWithLibopenmpt(file, device);
+    }
+}
+
+// Without --seconds the song ends where a row comes round again: a pattern
+// loop's next pass is not that, nor is a loop end with no start, which loops
+// nothing; a loop left by a jump never counts down again.
+TEST(PlaySongEnd, EndsWhenTheSongComesRound) {
+    using music_test::On;
+    struct Placed {
+        int pattern;
+        int row;
+        music_test::Cell cell;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> orders;
+        std::vector<Placed> cells;
+        size_t rows;
+        int lastOrder;
+    };
+    const Case cases[] = {
+        {"no loop", {0, 0xFF}, {}, 64, 0},
+        {"loop end with no start", {0, 0xFF}, {{0, 0, On(1).Command('S', 0xB1)}}, 64, 0},
+        {"rows 16..23 three times", {0, 0xFF},
+         {{0, 16, On(1).Command('S', 0xB0)}, {0, 23, On(1).Command('S', 0xB2)}}, 80, 0},
+        {"loop end with a jump out", {0, 1, 0xFF},
+         {{0, 0, On(1).Command('S', 0xB0)}, {0, 1, On(1).Command('S', 0xB2)}, {0, 1, On(0).Command('B', 1)},
+          {1, 63, On(1).Command('B', 1)}},
+         66, 1},
+    };
+    for (const Case& c : cases) {
+        music_test::ModulePlan plan;
+        plan.orders = c.orders;
+        plan.patterns.resize(2);
+        plan.patterns[0].At(0, On(0).Note(music_test::NoteByte(4, 0), 1));
+        for (const Placed& placed : c.cells) plan.patterns[placed.pattern].At(placed.row, placed.cell);
+        plan.instruments.push_back(
+            music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
+        const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+        for (play::Device device : {play::Device::SoundBlaster, play::Device::Gus}) {
+            SCOPED_TRACE(std::string(c.name) + (device == play::Device::Gus ? " on the GUS" : " on the Sound Blaster"));
+            play::PlayOptions options;
+            options.device = device;
+            const play::PlayResult result =
+                play::PlayModule(file, options, [](const int16_t*, size_t, const play::SoundFormat&) {});
+            EXPECT_EQ(result.error, "");
+            ASSERT_EQ(result.rows.size(), c.rows);
+            EXPECT_EQ(result.rows.back().order, c.lastOrder);
+            EXPECT_EQ(result.rows.back().row, 63);
+        }
     }
 }
 
