@@ -16,6 +16,12 @@ endfunction()
 # Runs a content generator at build time; its output is a source file.
 function(trichrome_generate)
   cmake_parse_arguments(ARG "" "OUTPUT;GENERATOR" "ARGS;DEPENDS" ${ARGN})
+  # The content must come out the same on every machine: no multiply and add
+  # fused where the target has an instruction for it (arm64, -march=native),
+  # which moves the last bit of a result and, through a comparison, a vertex.
+  if(TARGET ${ARG_GENERATOR})
+    target_compile_options(${ARG_GENERATOR} PRIVATE -ffp-contract=off)
+  endif()
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
     COMMAND ${ARG_GENERATOR} ${ARG_ARGS} ${ARG_OUTPUT}

@@ -70,6 +70,28 @@ TEST(MeshBlockTest, PointMeshesHaveTheShowsLayoutAndPoints) {
 // Each directed edge once, its reverse once: closed, every edge in two
 // faces, and neighbouring faces wound the same way. With 415 vertices and
 // 826 faces that makes a sphere-like surface (Euler characteristic 2).
+// The generator's vertices and faces, to the bit, as recorded. The show's
+// captures are the same on every machine only if its content is: a
+// compiler that fused multiplies and adds, or a different sine, once moved
+// vertices here without any other test noticing. A deliberate change to the
+// generator changes the number.
+TEST(MainMeshTest, VerticesAndFacesAreTheRecordedOnes) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a over the words
+    auto add = [&hash](uint16_t word) {
+        for (const uint8_t byte : {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)}) {
+            hash = (hash ^ byte) * 1099511628211u;
+        }
+    };
+    const uint16_t* mesh = Main();
+    for (int i = 0; i < engine3d::MeshVertexCount(mesh); ++i) {
+        const Vector16 v = MeshVertex(mesh, i);
+        for (const int16_t c : {v.x, v.y, v.z}) add(static_cast<uint16_t>(c));
+    }
+    const uint16_t* faces = engine3d::MeshFaceWords(mesh, 0);
+    for (int k = 0; k < 4 * engine3d::MeshFaceCount(mesh); ++k) add(faces[k]);
+    EXPECT_EQ(hash, 0xb8573881e62e83d6u);
+}
+
 TEST(MainMeshTest, IsClosedAndConsistentlyWound) {
     std::map<std::pair<int, int>, int> directed;
     for (int j = 0; j < 826; ++j) {
