@@ -30,11 +30,12 @@ uint16_t RunLength(const Voice& voice, uint16_t end, uint16_t framesLeft) {
     return frames < framesLeft ? frames : framesLeft;
 }
 
-// Where n steps take the voice, counted on past 0xFFFF, where its 16-bit
-// position starts again near 0 but has passed any sample's end.
-uint32_t PositionAfter(const Voice& voice, uint16_t n) {
-    const uint32_t fractions = (voice.position & 0xFFFF) + uint32_t{n} * (voice.step & 0xFFFF);
-    return WholePosition(voice) + uint32_t{n} * (voice.step >> 16) + (fractions >> 16);
+// The whole position after a run, counted on past 0xFFFF: a run moves less
+// than 64 KiB, so one that ends below where it began has carried round,
+// past any sample's end.
+uint32_t PositionAfterRun(uint16_t before, const Voice& voice) {
+    const uint16_t after = WholePosition(voice);
+    return after < before ? uint32_t{after} + 0x10000u : after;
 }
 
 // Takes a position at or past the loop end back by whole loop lengths.
@@ -59,8 +60,9 @@ bool MixPiece(int channel, Voice& voice, uint16_t frames) {
     uint16_t left = frames;
     while (left > 0) {
         const uint16_t n = RunLength(voice, end, left);
-        uint32_t position = PositionAfter(voice, n);
+        const uint16_t before = WholePosition(voice);
         RunSteps(voice, n);
+        uint32_t position = PositionAfterRun(before, voice);
         left = static_cast<uint16_t>(left - n);
         if (position < end) continue;
         if (!WrapIntoLoop(position, ChannelState.LoopStart[channel], loopEnd)) return false;

@@ -92,8 +92,9 @@ public:
         const uint8_t value = dma_.In(port);
         ++reads_;
         for (const auto& [afterRead, bytes] : takes_) {
+            if (afterRead != reads_) continue;
             uint8_t byte;
-            for (int i = 0; afterRead == reads_ && i < bytes; ++i) dma_.TakeByte(byte);
+            for (int i = 0; i < bytes; ++i) dma_.TakeByte(byte);
         }
         return value;
     }
