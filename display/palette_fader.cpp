@@ -1,22 +1,18 @@
 #include "display/palette_fader.h"
 
 #include "assets/palettes/palettes.h"
-#include "music/player_state.h"
+#include "music/no_sound_row_clock.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
-#include "show/device_config.h"
 
 namespace display {
 
 PROGRAM_STATE volatile int16_t Brightness;
 PROGRAM_STATE volatile int16_t FadeStep;
 PROGRAM_STATE uint8_t BrightnessRamp[64];
-PROGRAM_STATE uint8_t RowClockDivider;
 PROGRAM_STATE uint8_t SaturationTable[256];
 
 namespace {
-
-constexpr uint8_t RowClockFrames = 5;
 
 void BuildBrightnessRamp(int16_t level) {
     uint16_t step = static_cast<uint16_t>(level / 16);
@@ -48,13 +44,6 @@ void RunFader() {
     LoadFadedColours();
 }
 
-void RunRowClock() {
-    if (++RowClockDivider == RowClockFrames) {
-        RowClockDivider = 0;
-        music::RowCounter = static_cast<uint16_t>(music::RowCounter + 1);
-    }
-}
-
 }  // namespace
 
 void BuildSaturationTable() {
@@ -63,7 +52,7 @@ void BuildSaturationTable() {
 
 void PerFrameRoutine() {
     if (FadeStep != 0) RunFader();
-    if (show::DeviceCode == show::NoSound) RunRowClock();
+    music::StepNoSoundRowClock();
 }
 
 }  // namespace display

@@ -12,7 +12,6 @@ constexpr int16_t BrightnessLimit = 16384;
 extern volatile int16_t Brightness;
 extern volatile int16_t FadeStep;
 extern uint8_t BrightnessRamp[64];
-extern uint8_t RowClockDivider;
 
 // Entry i is min(i, 63): clamps sums of colour components.
 extern uint8_t SaturationTable[256];

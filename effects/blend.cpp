@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "display/rgb_buffer.h"
-#include "effects/background_buffer.h"
 #include "effects/blend_table.h"
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
-#include "effects/texture.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/texture.h"
 
 namespace effects {
 
@@ -41,7 +41,7 @@ Words8 BlendedVector(Words8 old, Words8 fresh, const BlendWeights& w) {
 // A palette entry as one little-endian word: red, green, blue, 0.
 uint64_t ColourWord(uint8_t colour) {
     uint32_t word;
-    std::memcpy(&word, &TexturePalette[colour], 4);
+    std::memcpy(&word, &surfaces::TexturePalette[colour], 4);
     return word;
 }
 
@@ -57,16 +57,16 @@ void BlendGroup(const uint8_t* colours, uint8_t* out, const BlendWeights& weight
     BlendVectorAt(out + 2 * VectorBytes, fresh.part[2], weights);
 }
 
-static_assert(BackgroundBytes % PackedPixels == 0);
+static_assert(surfaces::BackgroundBytes % PackedPixels == 0);
 
 }  // namespace
 
 void BlendBackgroundByTable() {
-    uint8_t* pixel = display::RgbBuffer;
-    for (int i = 0; i < BackgroundBytes; ++i, pixel += 3) {
+    uint8_t* pixel = surfaces::RgbBuffer;
+    for (int i = 0; i < surfaces::BackgroundBytes; ++i, pixel += 3) {
         // All reads before the writes: a byte store could alias any table,
         // which would force the compiler to read them again.
-        const PaletteEntry colour = TexturePalette[BackgroundBuffer[i]];
+        const surfaces::PaletteEntry colour = surfaces::TexturePalette[surfaces::BackgroundBuffer[i]];
         const uint8_t red = Blended(pixel[0], colour.red);
         const uint8_t green = Blended(pixel[1], colour.green);
         const uint8_t blue = Blended(pixel[2], colour.blue);
@@ -78,8 +78,8 @@ void BlendBackgroundByTable() {
 
 void BlendBackgroundInVectors() {
     const BlendWeights weights = LoadWeights();
-    for (int i = 0; i < BackgroundBytes; i += PackedPixels) {
-        BlendGroup(&BackgroundBuffer[i], &display::RgbBuffer[3 * i], weights);
+    for (int i = 0; i < surfaces::BackgroundBytes; i += PackedPixels) {
+        BlendGroup(&surfaces::BackgroundBuffer[i], &surfaces::RgbBuffer[3 * i], weights);
     }
 }
 

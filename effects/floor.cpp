@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "effects/background_buffer.h"
 #include "effects/byte_vectors.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "platform/program_data.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace effects {
 
@@ -16,7 +16,7 @@ PROGRAM_STATE FloorPoint FloorPosition;
 
 namespace {
 
-constexpr int CentreColumn = display::PictureWidth / 2;  // 80
+constexpr int CentreColumn = surfaces::PictureWidth / 2;  // 80
 
 // 8.8 texture coordinates that wrap at 65,536.
 struct TexelStep {
@@ -37,7 +37,7 @@ uint16_t RoundedToTexels(int32_t a, int32_t b) {
 }
 
 uint8_t TexelAt(TexelStep at) {
-    return Texture[(at.v & 0xFF00) | (at.u >> 8)];
+    return surfaces::Texture[(at.v & 0xFF00) | (at.u >> 8)];
 }
 
 TexelStep Advanced(TexelStep at, TexelStep step) {
@@ -53,7 +53,7 @@ TexelStep Retreated(TexelStep at, TexelStep step) {
 // to 0, each step subtracting.
 void DrawRowInPairs(uint8_t* row, TexelStep start, TexelStep step) {
     TexelStep at = start;
-    for (int column = CentreColumn; column < display::PictureWidth; column += 2) {
+    for (int column = CentreColumn; column < surfaces::PictureWidth; column += 2) {
         uint8_t pair[2];
         pair[0] = TexelAt(at);
         at = Advanced(at, step);
@@ -85,7 +85,7 @@ void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
     Words8 v = first * step.v + start.v;
     const auto strideU = static_cast<uint16_t>(LaneCount * step.u);
     const auto strideV = static_cast<uint16_t>(LaneCount * step.v);
-    for (int column = 0; column < display::PictureWidth; column += LaneCount) {
+    for (int column = 0; column < surfaces::PictureWidth; column += LaneCount) {
         const Words8 address = (v & 0xFF00) | (u >> 8);
         // Taking words out of the vector is cheaper than taking lanes: the
         // even columns' addresses lie in the two 32-bit halves of one word,
@@ -97,30 +97,30 @@ void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
         // otherwise join the bytes into one word with a chain of shifts,
         // which costs more than the stores.
         volatile uint8_t* out = &row[column];
-        out[0] = Texture[static_cast<uint32_t>(even[0])];
-        out[1] = Texture[static_cast<uint32_t>(odd[0])];
-        out[2] = Texture[even[0] >> 32];
-        out[3] = Texture[odd[0] >> 32];
-        out[4] = Texture[static_cast<uint32_t>(even[1])];
-        out[5] = Texture[static_cast<uint32_t>(odd[1])];
-        out[6] = Texture[even[1] >> 32];
-        out[7] = Texture[odd[1] >> 32];
+        out[0] = surfaces::Texture[static_cast<uint32_t>(even[0])];
+        out[1] = surfaces::Texture[static_cast<uint32_t>(odd[0])];
+        out[2] = surfaces::Texture[even[0] >> 32];
+        out[3] = surfaces::Texture[odd[0] >> 32];
+        out[4] = surfaces::Texture[static_cast<uint32_t>(even[1])];
+        out[5] = surfaces::Texture[static_cast<uint32_t>(odd[1])];
+        out[6] = surfaces::Texture[even[1] >> 32];
+        out[7] = surfaces::Texture[odd[1] >> 32];
         u += strideU;
         v += strideV;
     }
 }
 
-static_assert(display::PictureWidth % LaneCount == 0);
+static_assert(surfaces::PictureWidth % LaneCount == 0);
 
 using RowDrawer = void (*)(uint8_t* row, TexelStep start, TexelStep step);
 
 // Per row, the multiplications that place its centre and its step.
 void DrawFloorRows(RowDrawer drawRow) {
-    const int index = (FloorAngle >> 2) & (SineTableSize - 1);
-    const int32_t cosine = SineTable[index];
-    const int32_t minusSine = SineTable[(index + 512) & (SineTableSize - 1)];
+    const int index = (FloorAngle >> 2) & (surfaces::SineTableSize - 1);
+    const int32_t cosine = surfaces::SineTable[index];
+    const int32_t minusSine = surfaces::SineTable[(index + 512) & (surfaces::SineTableSize - 1)];
 
-    for (int r = 0; r < display::PictureHeight; ++r) {
+    for (int r = 0; r < surfaces::PictureHeight; ++r) {
         const int32_t d = FloorRowTable[r];
         const int32_t p = HighProduct(d, minusSine);
         const int32_t q = HighProduct(d, cosine);
@@ -128,7 +128,7 @@ void DrawFloorRows(RowDrawer drawRow) {
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(p) << 8), FloorPosition.x),
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(q) << 8), FloorPosition.y)};
         const TexelStep step{RoundedToTexels(-q, 0), RoundedToTexels(p, 0)};
-        drawRow(&BackgroundBuffer[r * display::PictureWidth], start, step);
+        drawRow(&surfaces::BackgroundBuffer[r * surfaces::PictureWidth], start, step);
     }
 }
 

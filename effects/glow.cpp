@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "assets/glows/glow_sprite_table.h"
-#include "display/rgb_buffer.h"
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace effects {
 
@@ -53,8 +53,8 @@ struct GlowClip {
 };
 
 GlowClip ClipGlow(int left, int top) {
-    return GlowClip{Max(0, -top), Min(GlowExtent, display::PictureHeight - top),
-                    {Max(0, -left), Min(GlowExtent, display::PictureWidth - left)}};
+    return GlowClip{Max(0, -top), Min(GlowExtent, surfaces::PictureHeight - top),
+                    {Max(0, -left), Min(GlowExtent, surfaces::PictureWidth - left)}};
 }
 
 // Intensity 0 adds nothing to components that are at most 63, so the
@@ -132,12 +132,12 @@ void DrawSpriteRow(const uint8_t* intensities, ColumnRun run, ColumnRun clip, co
     for (int h = grouped.first; h < grouped.end; h += PackedPixels) {
         const uint8_t* s = &intensities[h];
         const PixelVectors lifts = PackSixteen([s, &lift](int i) { return uint64_t{lift.words[s[i]]}; });
-        AddLiftGroup(&display::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
-        if (targets.count == 2) AddLiftGroup(&display::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
+        AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
+        if (targets.count == 2) AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
     }
     for (int h = grouped.end; h < run.end; ++h) {
         for (int t = 0; t < targets.count; ++t) {
-            AddLiftPixel(&display::RgbBuffer[targets.offsets[t] + 3 * h], lift.words[intensities[h]]);
+            AddLiftPixel(&surfaces::RgbBuffer[targets.offsets[t] + 3 * h], lift.words[intensities[h]]);
         }
     }
 }
@@ -149,8 +149,8 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
     const int sprite = Min(size, assets::GlowSpriteCount - 1);
     const int left = x - GlowHalf;
     const int top = y - GlowHalf;
-    if (top < -(GlowExtent - 1) || top >= display::PictureHeight) return;
-    if (left < -(GlowExtent - 1) || left >= display::PictureWidth) return;
+    if (top < -(GlowExtent - 1) || top >= surfaces::PictureHeight) return;
+    if (left < -(GlowExtent - 1) || left >= surfaces::PictureWidth) return;
 
     const GlowLift lift = BuildLift(steps);
     const GlowClip clip = ClipGlow(left, top);
@@ -162,7 +162,7 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
         const int glowRows[2] = {g, GlowExtent - 1 - g};
         for (const int glowRow : glowRows) {
             if (glowRow < clip.firstRow || glowRow >= clip.endRow) continue;
-            targets.offsets[targets.count++] = (top + glowRow) * display::RgbRowBytes + left * 3;
+            targets.offsets[targets.count++] = (top + glowRow) * surfaces::RgbRowBytes + left * 3;
         }
         if (targets.count == 0) continue;
         const uint8_t* intensities = &spriteBase[g * assets::GlowSpriteWidth];

@@ -1,17 +1,17 @@
 #include "engine3d/rasteriser.h"
 
-#include "effects/texture.h"
 #include "engine3d/face_list.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/small_division.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/wrapping.h"
 #include "platform/program_data.h"
+#include "surfaces/texture.h"
 
 namespace engine3d {
 
-PROGRAM_STATE const uint8_t* FaceTextureTable[MaterialSlots] = {effects::Texture, effects::Texture, effects::Texture,
-                                                                effects::Texture};
+PROGRAM_STATE const uint8_t* FaceTextureTable[MaterialSlots] = {surfaces::Texture, surfaces::Texture, surfaces::Texture,
+                                                                surfaces::Texture};
 
 namespace {
 

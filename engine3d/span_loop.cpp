@@ -1,8 +1,8 @@
 #include "engine3d/span_loop.h"
 
-#include "effects/background_buffer.h"
 #include "engine3d/rasteriser.h"
 #include "engine3d/wrapping.h"
+#include "surfaces/background_buffer.h"
 
 namespace engine3d {
 
@@ -17,7 +17,7 @@ uint8_t FacePixel(const uint8_t* texture, uint32_t coord) {
 }
 
 void WriteSpan(int32_t position, int32_t count, uint32_t coord, uint32_t pixelStep, const uint8_t* texture) {
-    uint8_t* out = &effects::BackgroundBuffer[position];
+    uint8_t* out = &surfaces::BackgroundBuffer[position];
     for (int32_t i = 0; i < count; ++i) {
         out[i] = FacePixel(texture, coord);
         coord += pixelStep;

@@ -1,5 +1,4 @@
-// The setup menu's answers, read by start-up, the music system and the
-// no-sound row clock.
+// The setup menu's answers, which start-up hands to the music system.
 #pragma once
 #include <cstdint>
 

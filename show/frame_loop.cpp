@@ -18,7 +18,6 @@
 
 namespace show {
 
-PROGRAM_STATE volatile uint16_t AnimationBacklog;
 PROGRAM_STATE int32_t ObjectVelocity;
 
 namespace {
@@ -74,9 +73,9 @@ void FrameLoop() {
 // No bus access lies between the test and the decrement, so the timer
 // interrupt cannot come in between: the read-modify-write is indivisible.
 void AnimationStepper() {
-    while (AnimationBacklog > 0) {
+    while (display::AnimationBacklog > 0) {
         AnimationStep();
-        AnimationBacklog = static_cast<uint16_t>(AnimationBacklog - 1);
+        display::AnimationBacklog = static_cast<uint16_t>(display::AnimationBacklog - 1);
     }
 }
 

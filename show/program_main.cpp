@@ -8,16 +8,16 @@
 #include "effects/first_texture.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
 #include "engine3d/meshes.h"
 #include "engine3d/normals.h"
 #include "music/music_call.h"
 #include "platform/bios.h"
-#include "platform/memory.h"
 #include "platform/dos.h"
+#include "platform/memory.h"
 #include "show/device_config.h"
 #include "show/setup_menu.h"
 #include "show/show_script.h"
+#include "surfaces/sine_table.h"
 
 namespace show {
 
@@ -28,7 +28,7 @@ constexpr uint8_t TextMode = 0x03;
 constexpr int32_t FloorStartY = 0x800000;  // 128 texels
 
 void BuildFixedTables() {
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     display::BuildSaturationTable();
     effects::BuildFloorRowTable();
     effects::InitCrawlers();

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "assets/textures/texture_pictures.h"
-#include "display/rgb_buffer.h"
-#include "effects/background_buffer.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
 #include "effects/crawlers.h"
@@ -16,9 +14,6 @@
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
 #include "effects/glow_points.h"
-#include "effects/rix_image.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "engine3d/face_list.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/frame_vertices.h"
@@ -27,17 +22,22 @@
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace {
 
 // The state of a frame of the show's first half.
 void PrepareScene() {
     effects::PrepareFirstTexture();
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     effects::BuildFloorRowTable();
     effects::InitCrawlers();
     effects::BuildBlendTable();
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::FloorAngle = 0x0123;
     effects::FloorPosition = {0x00345678, 0x00800000};
     effects::CrawlerCount = effects::CrawlerTableSize;
@@ -55,9 +55,9 @@ void Baseline(benchmark::State& state) {
     PrepareScene();
     for (auto _ : state) {
         uint32_t sum = 0;
-        for (int i = 0; i < effects::TextureBytes; ++i) sum += effects::Texture[i];
-        for (int i = 0; i < effects::BackgroundBytes; ++i) sum += effects::BackgroundBuffer[i];
-        for (int i = 0; i < display::RgbBufferBytes; ++i) display::RgbBuffer[i] = static_cast<uint8_t>((display::RgbBuffer[i] + 1) & 63);
+        for (int i = 0; i < surfaces::TextureBytes; ++i) sum += surfaces::Texture[i];
+        for (int i = 0; i < surfaces::BackgroundBytes; ++i) sum += surfaces::BackgroundBuffer[i];
+        for (uint8_t& component : surfaces::RgbBuffer) component = static_cast<uint8_t>((component + 1) & 63);
         benchmark::DoNotOptimize(sum);
         benchmark::ClobberMemory();
     }
@@ -138,9 +138,9 @@ BENCHMARK(EffectsFrame);
 // view, with the four TetraPoints glows.
 void PrepareMeshScene() {
     PrepareScene();
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture.palette);
-    effects::UpsampleTexture(picture.pixels);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
     engine3d::ComputeNormals(engine3d::MainMesh);
     engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
     engine3d::MainMeshObject.pivotOffset.x = 2000;

@@ -11,9 +11,6 @@
 
 #include "assets/glows/glow_sprite_table.h"
 #include "assets/textures/texture_pictures.h"
-#include "display/rgb_buffer.h"
-#include "host/png_writer.h"
-#include "effects/background_buffer.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
 #include "effects/crawlers.h"
@@ -22,10 +19,13 @@
 #include "effects/floor_row_table.h"
 #include "effects/glow.h"
 #include "effects/glow_points.h"
-#include "effects/rix_image.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "engine3d/object_table.h"
+#include "host/png_writer.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 uint8_t Scale6(int value) { return static_cast<uint8_t>(value * 255 / 63); }
 
 Rgb PaletteColour(uint8_t index) {
-    const effects::PaletteEntry& e = effects::TexturePalette[index];
+    const surfaces::PaletteEntry& e = surfaces::TexturePalette[index];
     return {Scale6(e.red), Scale6(e.green), Scale6(e.blue)};
 }
 
@@ -49,12 +49,12 @@ void WriteIndexed(const std::string& path, int width, int height, const uint8_t*
 }
 
 void WriteRgbBuffer(const std::string& path) {
-    std::vector<Rgb> pixels(display::PictureWidth * display::PictureHeight);
+    std::vector<Rgb> pixels(surfaces::PictureWidth * surfaces::PictureHeight);
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = &display::RgbBuffer[3 * i];
+        const uint8_t* p = &surfaces::RgbBuffer[3 * i];
         pixels[i] = {Scale6(p[0]), Scale6(p[1]), Scale6(p[2])};
     }
-    WritePng(path, display::PictureWidth, display::PictureHeight, pixels);
+    WritePng(path, surfaces::PictureWidth, surfaces::PictureHeight, pixels);
 }
 
 // Frames of the show's first half at the display rate: crawlers, floor,
@@ -92,7 +92,7 @@ void WriteGlowSprites(const std::string& path) {
 }
 
 void WriteGlowRow(const std::string& path) {
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     const effects::GlowSteps colours[] = {{233, 66, 33}, {283, 33, 166}, {66, 233, 33}, {33, 283, 166}};
     for (int i = 0; i < 8; ++i) {
         effects::DrawGlow(static_cast<int16_t>(10 + i * 20), 40, static_cast<int16_t>(4 + 3 * i), colours[i % 4]);
@@ -113,18 +113,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     effects::BuildFloorRowTable();
     effects::BuildBlendTable();
 
     effects::PrepareFirstTexture();
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
-    WriteIndexed(dir + "/texture1.png", effects::TextureSize, effects::TextureSize, effects::Texture);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
+    WriteIndexed(dir + "/texture1.png", surfaces::TextureSize, surfaces::TextureSize, surfaces::Texture);
     effects::InitCrawlers();
     effects::FloorPosition = {0, 0x800000};
     effects::GlowPointsOff = 1;
     RunFloorFrames(1);
-    WriteIndexed(dir + "/floor1.png", display::PictureWidth, display::PictureHeight, effects::BackgroundBuffer);
+    WriteIndexed(dir + "/floor1.png", surfaces::PictureWidth, surfaces::PictureHeight, surfaces::BackgroundBuffer);
     RunFloorFrames(200);
     WriteRgbBuffer(dir + "/floor1_blended.png");
 
@@ -140,16 +140,16 @@ int main(int argc, char** argv) {
     WriteRgbBuffer(dir + "/floor1_paint_glows.png");
     effects::GlowPointsOff = 1;
 
-    const effects::RixPicture picture2 = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture2.palette);
-    effects::UpsampleTexture(picture2.pixels);
-    WriteIndexed(dir + "/texture2.png", effects::TextureSize, effects::TextureSize, effects::Texture);
+    const surfaces::RixPicture picture2 = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture2.palette);
+    surfaces::UpsampleTexture(picture2.pixels);
+    WriteIndexed(dir + "/texture2.png", surfaces::TextureSize, surfaces::TextureSize, surfaces::Texture);
     RunFloorFrames(1);
-    WriteIndexed(dir + "/floor2.png", display::PictureWidth, display::PictureHeight, effects::BackgroundBuffer);
+    WriteIndexed(dir + "/floor2.png", surfaces::PictureWidth, surfaces::PictureHeight, surfaces::BackgroundBuffer);
     // What the faces show: the texels 0xC0 higher in the palette.
-    std::vector<uint8_t> faceView(effects::TextureBytes);
-    for (int i = 0; i < effects::TextureBytes; ++i) faceView[i] = static_cast<uint8_t>(effects::Texture[i] + 0xC0);
-    WriteIndexed(dir + "/texture2_faces.png", effects::TextureSize, effects::TextureSize, faceView.data());
+    std::vector<uint8_t> faceView(surfaces::TextureBytes);
+    for (int i = 0; i < surfaces::TextureBytes; ++i) faceView[i] = static_cast<uint8_t>(surfaces::Texture[i] + 0xC0);
+    WriteIndexed(dir + "/texture2_faces.png", surfaces::TextureSize, surfaces::TextureSize, faceView.data());
 
     WriteGlowSprites(dir + "/glow_sprites.png");
     WriteGlowRow(dir + "/glows.png");

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "effects/texture.h"
+#include "surfaces/texture.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ const uint8_t Picture1[] = {
 };
 
 TEST(LoadTimeTexture, StorageStartsWithTexturePicture1) {
-    EXPECT_EQ(std::memcmp(effects::Texture, Picture1, sizeof Picture1), 0);
-    for (int i = static_cast<int>(sizeof Picture1); i < effects::TextureBytes; ++i) {
-        ASSERT_EQ(effects::Texture[i], 0) << "byte " << i;
+    EXPECT_EQ(std::memcmp(surfaces::Texture, Picture1, sizeof Picture1), 0);
+    for (int i = static_cast<int>(sizeof Picture1); i < surfaces::TextureBytes; ++i) {
+        ASSERT_EQ(surfaces::Texture[i], 0) << "byte " << i;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "assets/textures/texture_pictures.h"
-#include "effects/rix_image.h"
+#include "surfaces/rix_image.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ const uint8_t Picture1[] = {
 #include "assets/textures/texture_picture1.inc"
 };
 
-std::set<int> GroupsUsed(const effects::RixPicture& picture) {
+std::set<int> GroupsUsed(const surfaces::RixPicture& picture) {
     std::set<int> groups;
     for (int i = 0; i < picture.width * picture.height; ++i) groups.insert(picture.pixels[i] >> 5);
     return groups;
@@ -23,19 +23,19 @@ int Brightness(const uint8_t* rgb) { return rgb[0] + rgb[1] + rgb[2]; }
 
 TEST(TexturePictures, AreWhole128By128Rix3Pictures) {
     for (const uint8_t* image : {Picture1, assets::TexturePicture2}) {
-        EXPECT_TRUE(effects::HasRixMagic(image));
-        const effects::RixPicture picture = effects::ReadRixPicture(image);
+        EXPECT_TRUE(surfaces::HasRixMagic(image));
+        const surfaces::RixPicture picture = surfaces::ReadRixPicture(image);
         EXPECT_EQ(picture.width, 128);
         EXPECT_EQ(picture.height, 128);
         EXPECT_EQ(image[8], 0xAF);
         EXPECT_EQ(image[9], 0);
-        for (int i = 0; i < effects::RixPaletteBytes; ++i) ASSERT_LE(picture.palette[i], 63) << "palette byte " << i;
+        for (int i = 0; i < surfaces::RixPaletteBytes; ++i) ASSERT_LE(picture.palette[i], 63) << "palette byte " << i;
     }
     EXPECT_EQ(sizeof Picture1, static_cast<size_t>(assets::TexturePictureBytes));
 }
 
 TEST(TexturePicture1, IsDarkBlueAndUsesGroupZeroOnly) {
-    const effects::RixPicture picture = effects::ReadRixPicture(Picture1);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(Picture1);
     EXPECT_EQ(GroupsUsed(picture), std::set<int>{0});
     long red = 0, green = 0, blue = 0;
     for (int i = 0; i < 128 * 128; ++i) {
@@ -49,18 +49,18 @@ TEST(TexturePicture1, IsDarkBlueAndUsesGroupZeroOnly) {
 
 TEST(TexturePicture1, CrawlerMarksStandOutInGroupOne) {
     // The crawlers write colours 33..35 into the texture.
-    const effects::RixPicture picture = effects::ReadRixPicture(Picture1);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(Picture1);
     for (int colour = 33; colour <= 35; ++colour) {
         EXPECT_GT(Brightness(&picture.palette[3 * colour]), 100) << colour;
     }
 }
 
 TEST(TexturePicture2, UsesGroupsZeroOneTwoAndFive) {
-    EXPECT_EQ(GroupsUsed(effects::ReadRixPicture(assets::TexturePicture2)), (std::set<int>{0, 1, 2, 5}));
+    EXPECT_EQ(GroupsUsed(surfaces::ReadRixPicture(assets::TexturePicture2)), (std::set<int>{0, 1, 2, 5}));
 }
 
 TEST(TexturePicture2, BigGreyBallLiesNearColumn48Row45) {
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
     long count = 0, sumX = 0, sumY = 0;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
@@ -79,7 +79,7 @@ TEST(TexturePicture2, BigGreyBallLiesNearColumn48Row45) {
 }
 
 TEST(TexturePicture2, FaceRampRunsFromDarkOrangeThroughGoldToWhite) {
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
     const uint8_t* ramp = &picture.palette[3 * 192];
     const uint8_t* darkest = &ramp[0];
     const uint8_t* middle = &ramp[3 * 20];

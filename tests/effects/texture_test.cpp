@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "display/rgb_buffer.h"
 #include "effects/first_texture.h"
-#include "effects/rix_image.h"
-#include "effects/texture.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/texture.h"
 
 namespace {
 
-using effects::Texture;
-using effects::TextureSize;
+using surfaces::Texture;
+using surfaces::TextureSize;
 
 uint8_t TexelAt(int row, int column) { return Texture[row * TextureSize + column]; }
 
@@ -23,12 +23,12 @@ TEST(MixColours, AveragesWithinAGroupOnly) {
     };
     const Mix cases[] = {{0x25, 0x2A, 0x27}, {0x2A, 0x25, 0x27}, {0x1F, 0x20, 0x1F},
                          {0x20, 0x1F, 0x20}, {0xFF, 0xE0, 0xEF}, {0x07, 0x00, 0x03}};
-    for (const Mix& c : cases) EXPECT_EQ(effects::MixColours(c.a, c.b), c.mixed) << int(c.a) << ", " << int(c.b);
+    for (const Mix& c : cases) EXPECT_EQ(surfaces::MixColours(c.a, c.b), c.mixed) << int(c.a) << ", " << int(c.b);
 }
 
 TEST(UpsampleTexture, UniformPictureDarkensOnlyAtTheLastPixelsMix) {
-    const std::vector<uint8_t> pixels(effects::TexturePicturePixels, 7);
-    effects::UpsampleTexture(pixels.data());
+    const std::vector<uint8_t> pixels(surfaces::TexturePicturePixels, 7);
+    surfaces::UpsampleTexture(pixels.data());
     // The last pixel mixes with the 0 after the picture (row 254), and the
     // odd rows around it mix that 3 with the 7s above and below.
     for (int row = 0; row < TextureSize; ++row) {
@@ -42,34 +42,36 @@ TEST(UpsampleTexture, UniformPictureDarkensOnlyAtTheLastPixelsMix) {
 }
 
 TEST(UpsampleTexture, ColourOfAnotherGroupThanZeroStaysWhole) {
-    const std::vector<uint8_t> pixels(effects::TexturePicturePixels, 0x45);
-    effects::UpsampleTexture(pixels.data());
-    for (int i = 0; i < effects::TextureBytes; ++i) ASSERT_EQ(Texture[i], 0x45) << "texel " << i;
+    const std::vector<uint8_t> pixels(surfaces::TexturePicturePixels, 0x45);
+    surfaces::UpsampleTexture(pixels.data());
+    for (int i = 0; i < surfaces::TextureBytes; ++i) ASSERT_EQ(Texture[i], 0x45) << "texel " << i;
 }
 
 TEST(UpsampleTexture, EvenRowsInterleaveOddRowsMixVertically) {
     // Levels that differ per row and column, all in group 2.
-    std::vector<uint8_t> pixels(effects::TexturePicturePixels);
-    for (int i = 0; i < effects::TexturePicturePixels; ++i) pixels[i] = static_cast<uint8_t>(0x40 | ((i * 7 + i / 128 * 3) & 31));
-    effects::UpsampleTexture(pixels.data());
+    std::vector<uint8_t> pixels(surfaces::TexturePicturePixels);
+    for (int i = 0; i < surfaces::TexturePicturePixels; ++i) {
+        pixels[i] = static_cast<uint8_t>(0x40 | ((i * 7 + i / 128 * 3) & 31));
+    }
+    surfaces::UpsampleTexture(pixels.data());
     auto source = [&](int r, int c) { return pixels[r * 128 + c]; };
     // Even rows: the pixel, then its mix with the next one (which for the
     // last column is the first pixel of the next row).
     EXPECT_EQ(TexelAt(10, 20), source(5, 10));
-    EXPECT_EQ(TexelAt(10, 21), effects::MixColours(source(5, 10), source(5, 11)));
-    EXPECT_EQ(TexelAt(10, 255), effects::MixColours(source(5, 127), source(6, 0)));
+    EXPECT_EQ(TexelAt(10, 21), surfaces::MixColours(source(5, 10), source(5, 11)));
+    EXPECT_EQ(TexelAt(10, 255), surfaces::MixColours(source(5, 127), source(6, 0)));
     // Odd rows: the mix of the even rows above and below; 255 wraps to row 0.
-    EXPECT_EQ(TexelAt(11, 21), effects::MixColours(TexelAt(10, 21), TexelAt(12, 21)));
-    EXPECT_EQ(TexelAt(255, 40), effects::MixColours(TexelAt(254, 40), TexelAt(0, 40)));
+    EXPECT_EQ(TexelAt(11, 21), surfaces::MixColours(TexelAt(10, 21), TexelAt(12, 21)));
+    EXPECT_EQ(TexelAt(255, 40), surfaces::MixColours(TexelAt(254, 40), TexelAt(0, 40)));
 }
 
 TEST(LoadTexturePalette, CopiesTheComponentsAndZeroesTheFourthByte) {
     uint8_t palette[768];
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i % 61);
-    std::memset(effects::TexturePalette, 0xAA, sizeof effects::TexturePalette);
-    effects::LoadTexturePalette(palette);
-    for (int i = 0; i < effects::TexturePaletteSize; ++i) {
-        const effects::PaletteEntry& e = effects::TexturePalette[i];
+    std::memset(surfaces::TexturePalette, 0xAA, sizeof surfaces::TexturePalette);
+    surfaces::LoadTexturePalette(palette);
+    for (int i = 0; i < surfaces::TexturePaletteSize; ++i) {
+        const surfaces::PaletteEntry& e = surfaces::TexturePalette[i];
         ASSERT_EQ(e.red, palette[3 * i]) << i;
         ASSERT_EQ(e.green, palette[3 * i + 1]) << i;
         ASSERT_EQ(e.blue, palette[3 * i + 2]) << i;
@@ -83,22 +85,22 @@ const uint8_t LoadTimeTexture[] = {
 };
 
 TEST(PrepareFirstTexture, BuildsTheTextureFromTheCopiedPicture) {
-    std::memset(Texture, 0, effects::TextureBytes);
+    std::memset(Texture, 0, surfaces::TextureBytes);
     std::memcpy(Texture, LoadTimeTexture, sizeof LoadTimeTexture);
     effects::PrepareFirstTexture();
 
     // The copy in the RgbBuffer's storage holds the first 18,000 bytes.
-    EXPECT_EQ(std::memcmp(display::RgbBuffer, LoadTimeTexture, sizeof LoadTimeTexture), 0);
+    EXPECT_EQ(std::memcmp(surfaces::RgbBuffer, LoadTimeTexture, sizeof LoadTimeTexture), 0);
     for (int i = static_cast<int>(sizeof LoadTimeTexture); i < effects::FirstTextureCopyBytes; ++i) {
-        ASSERT_EQ(display::RgbBuffer[i], 0) << "byte " << i;
+        ASSERT_EQ(surfaces::RgbBuffer[i], 0) << "byte " << i;
     }
 
-    const std::vector<uint8_t> built(Texture, Texture + effects::TextureBytes);
-    const effects::RixPicture picture = effects::ReadRixPicture(LoadTimeTexture);
-    effects::UpsampleTexture(picture.pixels);
-    EXPECT_EQ(std::memcmp(built.data(), Texture, effects::TextureBytes), 0);
-    EXPECT_EQ(effects::TexturePalette[5].red, picture.palette[15]);
-    EXPECT_EQ(effects::TexturePalette[255].blue, picture.palette[767]);
+    const std::vector<uint8_t> built(Texture, Texture + surfaces::TextureBytes);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(LoadTimeTexture);
+    surfaces::UpsampleTexture(picture.pixels);
+    EXPECT_EQ(std::memcmp(built.data(), Texture, surfaces::TextureBytes), 0);
+    EXPECT_EQ(surfaces::TexturePalette[5].red, picture.palette[15]);
+    EXPECT_EQ(surfaces::TexturePalette[255].blue, picture.palette[767]);
 }
 
 }  // namespace

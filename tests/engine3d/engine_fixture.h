@@ -7,14 +7,14 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/background_buffer.h"
-#include "effects/sine_table.h"
 #include "engine3d/face_list.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/meshes.h"
 #include "engine3d/object_table.h"
 #include "engine3d/rasteriser.h"
 #include "engine3d/transform.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/sine_table.h"
 
 namespace engine3d_test {
 
@@ -66,7 +66,7 @@ inline std::vector<uint16_t> Tetrahedron(int16_t size) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        effects::BuildSineTable();
+        surfaces::BuildSineTable();
         std::memcpy(savedTable_, engine3d::ObjectTable, sizeof savedTable_);
         std::memcpy(savedDirectory_, engine3d::MeshDirectory, sizeof savedDirectory_);
         std::memcpy(savedTextures_, engine3d::FaceTextureTable, sizeof savedTextures_);

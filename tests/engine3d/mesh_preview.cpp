@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "display/rgb_buffer.h"
-#include "host/png_writer.h"
-#include "effects/background_buffer.h"
-#include "effects/texture.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "host/png_writer.h"
 #include "show_scene.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/texture.h"
 
 namespace {
 
-constexpr int Width = display::PictureWidth;
-constexpr int Height = display::PictureHeight;
+constexpr int Width = surfaces::PictureWidth;
+constexpr int Height = surfaces::PictureHeight;
 constexpr int Zoom = 3;
 constexpr uint8_t BackgroundColour = 0xA4;  // a dark blue of the ground group, never a face colour
 
@@ -33,14 +33,14 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 Rgb PaletteColour(uint8_t index) {
-    const effects::PaletteEntry& e = effects::TexturePalette[index];
+    const surfaces::PaletteEntry& e = surfaces::TexturePalette[index];
     return {static_cast<uint8_t>(e.red * 255 / 63), static_cast<uint8_t>(e.green * 255 / 63),
             static_cast<uint8_t>(e.blue * 255 / 63)};
 }
 
 // One frame of the engine's part of the pipeline over a plain background.
 void DrawFrame() {
-    std::memset(effects::BackgroundBuffer, BackgroundColour, effects::BackgroundBytes);
+    std::memset(surfaces::BackgroundBuffer, BackgroundColour, surfaces::BackgroundBytes);
     engine3d::WalkObjectTable();
     engine3d::SortFaceList();
     engine3d::DrawFaces();
@@ -50,7 +50,7 @@ void DrawFrame() {
 void PutFrame(std::vector<Rgb>& sheet, int sheetWidth, int column, int row) {
     for (int y = 0; y < Height * Zoom; ++y) {
         for (int x = 0; x < Width * Zoom; ++x) {
-            const uint8_t index = effects::BackgroundBuffer[(y / Zoom) * Width + x / Zoom];
+            const uint8_t index = surfaces::BackgroundBuffer[(y / Zoom) * Width + x / Zoom];
             sheet[(row * Height * Zoom + y) * sheetWidth + column * Width * Zoom + x] = PaletteColour(index);
         }
     }

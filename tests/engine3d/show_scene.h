@@ -5,21 +5,21 @@
 #include <cstdint>
 
 #include "assets/textures/texture_pictures.h"
-#include "effects/rix_image.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "engine3d/meshes.h"
 #include "engine3d/normals.h"
 #include "engine3d/object_table.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace engine3d_scene {
 
 inline void PrepareShowScene() {
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     engine3d::ComputeNormals(engine3d::MainMesh);
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture.palette);
-    effects::UpsampleTexture(picture.pixels);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
     engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
     engine3d::MainMeshObject.pivotOffset.x = 2000;
 }

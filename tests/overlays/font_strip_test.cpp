@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <set>
 
-#include "effects/rix_image.h"
+#include "surfaces/rix_image.h"
 
 namespace assets {
 namespace {
 
-const effects::RixPicture Strip = effects::ReadRixPicture(FontStrip);
+const surfaces::RixPicture Strip = surfaces::ReadRixPicture(FontStrip);
 
 uint8_t StripPixel(int x, int r) { return Strip.pixels[r * FontStripWidth + x]; }
 
 TEST(FontStrip, IsA731By16Rix3PictureInTransparentAndTheGreyRamp) {
-    EXPECT_TRUE(effects::HasRixMagic(FontStrip));
+    EXPECT_TRUE(surfaces::HasRixMagic(FontStrip));
     EXPECT_EQ(Strip.width, 731);
     EXPECT_EQ(Strip.height, 16);
     EXPECT_EQ(FontStrip[8], 0xAF);

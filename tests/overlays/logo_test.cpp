@@ -6,9 +6,9 @@
 #include <set>
 
 #include "assets/logo/logo_bitmap.h"
-#include "display/rgb_buffer.h"
 #include "display/video_mode.h"
 #include "pc/machine.h"
+#include "surfaces/rgb_buffer.h"
 #include "tests/overlays/page_capture.h"
 #include "tests/overlays/plane_writes.h"
 
@@ -104,7 +104,7 @@ TEST_P(LogoOnPage, CoversExactlyTheDiscAndLeavesTheRestOfThePicture) {
     machine.Run([&] {
         EXPECT_EQ(LogoEnabled, 1) << "on at program start";
         SetVideoMode();
-        for (int i = 0; i < RgbBufferBytes; ++i) RgbBuffer[i] = static_cast<uint8_t>(i * 5 % 64);
+        for (int i = 0; i < surfaces::RgbBufferBytes; ++i) surfaces::RgbBuffer[i] = static_cast<uint8_t>(i * 5 % 64);
         LogoEnabled = 0;
         if (base == Page1Base) PresentFrame();
         PresentFrame();

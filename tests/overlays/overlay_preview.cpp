@@ -18,17 +18,17 @@
 #include "effects/first_texture.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
 #include "host/png_writer.h"
 #include "pc/machine.h"
 #include "platform/vga.h"
+#include "surfaces/sine_table.h"
 #include "tests/overlays/page_capture.h"
 
 namespace {
 
 // The floor of the first half with its crawlers, a few seconds in.
 void RenderFloor(int frames) {
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     effects::BuildFloorRowTable();
     effects::BuildBlendTable();
     effects::PrepareFirstTexture();

@@ -8,9 +8,9 @@
 
 #include "assets/font/font_strip.h"
 #include "display/credit_lines.h"
-#include "display/rgb_buffer.h"
 #include "display/video_mode.h"
 #include "pc/machine.h"
+#include "surfaces/rgb_buffer.h"
 #include "tests/overlays/page_capture.h"
 #include "tests/overlays/plane_writes.h"
 
@@ -27,7 +27,7 @@ struct FixtureFont {
             for (int x = 0; x < assets::FontStripWidth; ++x) pixels[r * assets::FontStripWidth + x] = FixturePixel(x, r);
         }
     }
-    effects::RixPicture picture() const {
+    surfaces::RixPicture picture() const {
         return {assets::FontStripWidth, assets::FontStripHeight, nullptr, pixels.data()};
     }
     std::vector<uint8_t> pixels;
@@ -148,7 +148,7 @@ TEST_P(TextLineOnPage, OpaquePixelsLandOnScanlines192To207AndClearOnesShowThePic
     const uint16_t base = GetParam();
     machine.Run([&] {
         SetVideoMode();
-        for (int i = 0; i < RgbBufferBytes; ++i) RgbBuffer[i] = static_cast<uint8_t>(i * 7 % 64);
+        for (int i = 0; i < surfaces::RgbBufferBytes; ++i) surfaces::RgbBuffer[i] = static_cast<uint8_t>(i * 7 % 64);
         if (base == Page1Base) PresentFrame();
         PresentFrame();
         const PageImage picture = CapturePage(machine, base);

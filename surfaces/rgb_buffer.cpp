@@ -1,9 +1,9 @@
-#include "display/rgb_buffer.h"
+#include "surfaces/rgb_buffer.h"
 
 #include "platform/program_data.h"
 
-namespace display {
+namespace surfaces {
 
 PROGRAM_STATE uint8_t RgbBuffer[RgbBufferBytes];
 
-}  // namespace display
+}  // namespace surfaces

@@ -3,13 +3,13 @@
 #pragma once
 #include <cstdint>
 
-#include "display/rgb_buffer.h"
+#include "surfaces/rgb_buffer.h"
 
-namespace effects {
+namespace surfaces {
 
-constexpr int BackgroundBytes = display::PictureWidth * display::PictureHeight;  // 21,280
+constexpr int BackgroundBytes = PictureWidth * PictureHeight;  // 21,280
 
 // Column x of row y at y * 160 + x.
 extern uint8_t BackgroundBuffer[BackgroundBytes];
 
-}  // namespace effects
+}  // namespace surfaces

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace effects {
+namespace surfaces {
 
 constexpr int TextureSize = 256;
 constexpr int TextureBytes = TextureSize * TextureSize;
@@ -42,4 +42,4 @@ void LoadTexturePalette(const uint8_t* palette);
 // pixels: the 16,384 indices of a 128 x 128 picture; fills the whole Texture.
 void UpsampleTexture(const uint8_t* pixels);
 
-}  // namespace effects
+}  // namespace surfaces

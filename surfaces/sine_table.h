@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace effects {
+namespace surfaces {
 
 constexpr int SineTableSize = 2048;
 
@@ -13,4 +13,4 @@ extern int32_t SineTable[SineTableSize];
 
 void BuildSineTable();
 
-}  // namespace effects
+}  // namespace surfaces

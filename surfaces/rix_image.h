@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace effects {
+namespace surfaces {
 
 constexpr int RixPaletteOffset = 10;
 constexpr int RixPaletteBytes = 768;
@@ -30,4 +30,4 @@ constexpr RixPicture ReadRixPicture(const uint8_t* image) {
     };
 }
 
-}  // namespace effects
+}  // namespace surfaces

@@ -1,9 +1,9 @@
-#include "effects/background_buffer.h"
+#include "surfaces/background_buffer.h"
 
 #include "platform/program_data.h"
 
-namespace effects {
+namespace surfaces {
 
 PROGRAM_STATE uint8_t BackgroundBuffer[BackgroundBytes];
 
-}  // namespace effects
+}  // namespace surfaces

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace display {
+namespace surfaces {
 
 constexpr int PictureWidth = 160;
 constexpr int PictureHeight = 133;
@@ -12,4 +12,4 @@ constexpr int RgbBufferBytes = RgbRowBytes * PictureHeight;  // 63,840
 // Never cleared between frames: the blend keeps part of the last picture.
 extern uint8_t RgbBuffer[RgbBufferBytes];
 
-}  // namespace display
+}  // namespace surfaces

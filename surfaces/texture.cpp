@@ -1,8 +1,8 @@
-#include "effects/texture.h"
+#include "surfaces/texture.h"
 
 #include "platform/program_data.h"
 
-namespace effects {
+namespace surfaces {
 
 PROGRAM_STATE uint8_t Texture[TextureBytes] = {
 #include "assets/textures/texture_picture1.inc"
@@ -49,4 +49,4 @@ void UpsampleTexture(const uint8_t* pixels) {
     UpsampleOddRows();
 }
 
-}  // namespace effects
+}  // namespace surfaces

@@ -1,8 +1,8 @@
-#include "effects/sine_table.h"
+#include "surfaces/sine_table.h"
 
 #include "platform/program_data.h"
 
-namespace effects {
+namespace surfaces {
 
 PROGRAM_STATE int32_t SineTable[SineTableSize];
 
@@ -17,4 +17,4 @@ void BuildSineTable() {
     }
 }
 
-}  // namespace effects
+}  // namespace surfaces
