@@ -1,13 +1,13 @@
 #include "music/sequencer.h"
 
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
-#include "music/commands.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/commands.h"
 #include "music/hardware_voices.h"
-#include "music/module_layout.h"
-#include "music/order_list.h"
+#include "music/module/module_layout.h"
+#include "music/module/order_list.h"
+#include "music/module/row_parser.h"
 #include "music/player_state.h"
-#include "music/row_parser.h"
 
 namespace music {
 

@@ -1,6 +1,6 @@
 #include "host/play/first_buffer.h"
 
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "pc/machine.h"

@@ -1,6 +1,6 @@
 #include "host/play/song_position.h"
 
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 #include "music/player_state.h"
 
 namespace play {

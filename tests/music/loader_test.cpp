@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/player_state.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_memory.h"

@@ -1,7 +1,7 @@
 #include "tests/music/row_log.h"
 
-#include "music/module_layout.h"
-#include "music/module_loader.h"
+#include "music/module/module_layout.h"
+#include "music/module/module_loader.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "music/tick_runner.h"

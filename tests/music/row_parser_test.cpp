@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "music/channel_state.h"
+#include "music/module/row_parser.h"
 #include "music/player_state.h"
-#include "music/row_parser.h"
 #include "music/sequencer.h"
 #include "music/tick_runner.h"
 #include "tests/music/channel_view.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/module_loader.h"
-#include "music/order_list.h"
+#include "music/module/module_loader.h"
+#include "music/module/order_list.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "music/tick_runner.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"

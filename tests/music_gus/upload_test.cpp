@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "music/gus/gus_driver.h"
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
 #include "platform/memory.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "pc/machine.h"

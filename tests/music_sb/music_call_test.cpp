@@ -11,7 +11,7 @@
 
 #include "music/driver_state.h"
 #include "music/interrupt_slot.h"
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 #include "music/player_state.h"
 #include "music/sb/mixer_tables.h"
 #include "music/sb/output_buffer.h"
@@ -85,6 +85,23 @@ TEST_F(MusicCallTest, DisabledMusicDoesNothingAtAll) {
         EXPECT_EQ(music::RowCounter, 0);
         EXPECT_EQ(music::MixRate, 22222);
         EXPECT_EQ(music::ModuleBase, 0);
+    });
+}
+
+// Kind 3 has no driver: initialise fails, and the other functions reach no
+// card; start still unmasks the interrupt lines.
+TEST_F(MusicCallTest, AKindWithoutADriverFailsAndReachesNoCard) {
+    machine.Run([&] {
+        sb_test::MakeRoomForBuffers();
+        EXPECT_TRUE(sb_test::InitialiseCard(0x03));
+        EXPECT_FALSE(sb_test::LoadEmbeddedModule());
+        recorder.Clear();
+        MusicCall(Function::StartPlayback);
+        MusicCall(Function::Poll);
+        MusicCall(Function::SetAmplification, {.amplification = 32});
+        MusicCall(Function::StopPlayback);
+        const std::vector<std::pair<uint16_t, uint8_t>> unmask = {{0x21, 0x00}};
+        EXPECT_EQ(recorder.WritesExcept(0x20), unmask);
     });
 }
 

@@ -1,6 +1,6 @@
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
-#include "music/commands.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/commands.h"
 #include "music/player_state.h"
 #include "music/volume.h"
 

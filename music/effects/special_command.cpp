@@ -1,6 +1,6 @@
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
-#include "music/sequencing_commands.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/sequencing_commands.h"
 
 namespace music {
 

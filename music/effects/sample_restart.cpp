@@ -1,5 +1,5 @@
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
+#include "music/effects/channel_effects.h"
 #include "music/hardware_voices.h"
 #include "music/volume.h"
 

@@ -1,8 +1,8 @@
-#include "music/row_parser.h"
+#include "music/module/row_parser.h"
 
 #include "music/channel_state.h"
-#include "music/commands.h"
-#include "music/module_layout.h"
+#include "music/effects/commands.h"
+#include "music/module/module_layout.h"
 #include "music/pitch.h"
 #include "music/player_state.h"
 #include "music/volume.h"

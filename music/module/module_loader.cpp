@@ -1,11 +1,11 @@
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 
 #include "music/channel_state.h"
+#include "music/effects/sequencing_commands.h"
 #include "music/hardware_voices.h"
-#include "music/module_layout.h"
-#include "music/order_list.h"
+#include "music/module/module_layout.h"
+#include "music/module/order_list.h"
 #include "music/player_state.h"
-#include "music/sequencing_commands.h"
 #include "platform/memory.h"
 
 namespace music {

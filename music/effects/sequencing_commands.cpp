@@ -1,4 +1,4 @@
-#include "music/sequencing_commands.h"
+#include "music/effects/sequencing_commands.h"
 
 #include "music/channel_state.h"
 #include "music/hardware_voices.h"

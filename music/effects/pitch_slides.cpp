@@ -1,5 +1,5 @@
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
+#include "music/effects/channel_effects.h"
 #include "music/pitch.h"
 #include "music/player_state.h"
 

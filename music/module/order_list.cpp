@@ -1,6 +1,6 @@
-#include "music/order_list.h"
+#include "music/module/order_list.h"
 
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 #include "music/player_state.h"
 
 namespace music {

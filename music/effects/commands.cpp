@@ -1,8 +1,8 @@
-#include "music/commands.h"
+#include "music/effects/commands.h"
 
 #include "music/channel_state.h"
-#include "music/channel_effects.h"
-#include "music/sequencing_commands.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/sequencing_commands.h"
 
 namespace music {
 

@@ -1,4 +1,4 @@
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 
 #include "music/player_state.h"
 #include "platform/memory.h"

@@ -1,6 +1,6 @@
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
-#include "music/effect_tables.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/effect_tables.h"
 #include "music/pitch.h"
 
 namespace music {
