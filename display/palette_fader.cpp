@@ -16,7 +16,7 @@ namespace {
 
 void BuildBrightnessRamp(int16_t level) {
     uint16_t step = static_cast<uint16_t>(level / 16);
-    if (step > 256) step = 256;
+    if (step > 256) step = 256;  // levels from 4096 up all show in full
     uint16_t sum = 0;
     for (uint8_t& entry : BrightnessRamp) {
         entry = static_cast<uint8_t>(sum >> 8);

@@ -5,7 +5,6 @@
 
 namespace display {
 
-constexpr int16_t FullBrightness = 4096;  // levels from here up all show in full
 constexpr int16_t BrightnessLimit = 16384;
 
 // Written by the show script between frames, read by the interrupt.

@@ -10,7 +10,6 @@
 namespace effects {
 
 constexpr int PackedPixels = 16;
-constexpr int PackedBytes = 3 * PackedPixels;  // three vectors
 
 struct PixelVectors {
     Bytes16 part[3];

@@ -33,13 +33,27 @@ void Nothing() {}
 constexpr OutputDriver SoundBlasterDriver{SbInitialise, SbBuffersReady, SbStartOutput,
                                           SbStopOutput, SbFill,         SbBuildTables};
 constexpr OutputDriver GusDriver{GusInitialise, AlwaysPossible, GusStartOutput, GusStopOutput, Nothing, Nothing};
+// A kind without a driver fails to initialise and plays nothing.
 constexpr OutputDriver NoDriver{NoDevice, AlwaysPossible, Nothing, Nothing, Nothing, Nothing};
 
-// By DeviceKind: SoundBlasterKind, GusKind, SoundBlasterProKind.
-constexpr const OutputDriver* DriverOfKind[] = {&SoundBlasterDriver, &GusDriver, &SoundBlasterDriver};
-constexpr int DriverKinds = sizeof DriverOfKind / sizeof DriverOfKind[0];
+struct KindDriver {
+    uint8_t kind;
+    const OutputDriver* driver;
+};
 
-const OutputDriver& Driver() { return DeviceKind < DriverKinds ? *DriverOfKind[DeviceKind] : NoDriver; }
+// The one place that says which driver plays each DeviceKind.
+constexpr KindDriver Drivers[] = {
+    {SoundBlasterKind, &SoundBlasterDriver},
+    {SoundBlasterProKind, &SoundBlasterDriver},
+    {GusKind, &GusDriver},
+};
+
+const OutputDriver& Driver() {
+    for (const KindDriver& entry : Drivers) {
+        if (entry.kind == DeviceKind) return *entry.driver;
+    }
+    return NoDriver;
+}
 
 }  // namespace
 

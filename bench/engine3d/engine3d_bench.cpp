@@ -7,7 +7,6 @@
 
 #include "engine3d/face_list.h"
 #include "engine3d/face_sort.h"
-#include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
 #include "surfaces/background_buffer.h"

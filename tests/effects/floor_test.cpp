@@ -1,7 +1,6 @@
 // The perspective floor: which texel each picture pixel reads.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
 #include <vector>
 

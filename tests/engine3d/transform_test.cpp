@@ -1,4 +1,3 @@
-#include <cmath>
 
 #include "engine3d/transform.h"
 #include "engine_fixture.h"

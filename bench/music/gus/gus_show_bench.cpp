@@ -4,7 +4,6 @@
 // x_realtime is emulated seconds of music per second of host time.
 #include <benchmark/benchmark.h>
 
-#include <vector>
 
 #include "assets/module/show_module.h"
 #include "music/music_call.h"

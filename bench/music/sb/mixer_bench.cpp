@@ -5,7 +5,6 @@
 // Each reports "song_x": seconds of music made per second taken.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

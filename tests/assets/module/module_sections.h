@@ -2,7 +2,6 @@
 // (RowCounter counts a row when it starts, so the row that makes it n is the
 // n-th row, index n - 1 here), and measurements of a rendering over them.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "tests/assets/module/openmpt_render.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/player_state.h"
 #include "music/pitch.h"
+#include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
 #include "tests/music/music_fixture.h"
+#include "tests/music/tick_runner.h"
 #include "tests/music/voice_recorder.h"
 
 namespace music_test {
@@ -160,9 +160,9 @@ TEST_F(PitchEffectTest, VibratoKeepsItsPositionAcrossRowsAndEndsInARowWithoutIt)
     pattern.At(0, On(0).Note(0x40, 1).Command('H', 0x41)).At(1, On(0).Note(0x41, 1).Command('H', 0x00));
     LoadAndStart(SimpleModule(pattern, 3));
     music::MixRate = 20000;
-    music::RunTicks(3);
+    music_test::RunTicks(3);
     EXPECT_EQ(ChannelState.VibratoPosition[0], 8);  // calls 2 and 3; a new note does not reset it
-    music::RunTicks(3);                              // calls 2 and 3 of row 1, then row 2 without H
+    music_test::RunTicks(3);                              // calls 2 and 3 of row 1, then row 2 without H
     EXPECT_EQ(ChannelState.VibratoPosition[0], 0);
     EXPECT_EQ(ChannelState.VibratoFlags[0], 0);
     const uint32_t step = ChannelState.Step[0];
@@ -176,7 +176,7 @@ TEST_F(PitchEffectTest, ArpeggioStartsEachRowAtStepOne) {
     LoadAndStart(SimpleModule(pattern, 2));
     ChannelState.Period[0] = 1712;
     InstallVoiceRecorder();
-    music::RunTicks(4);
+    music_test::RunTicks(4);
     EXPECT_EQ(SentPeriods(0), (std::vector<int>{1439, 1142, 1439, 1142}));
 }
 

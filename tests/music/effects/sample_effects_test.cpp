@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
 #include "tests/music/music_fixture.h"
+#include "tests/music/tick_runner.h"
 
 namespace music_test {
 namespace {
@@ -103,7 +102,7 @@ TEST_F(SampleEffectTest, RetriggerCountdownCarriesIntoTheNextRow) {
     Pattern pattern;
     pattern.At(0, On(0).Command('Q', 0x04)).At(1, On(0).Command('Q', 0x00));
     LoadAndStart(SimpleModule(pattern, 3));
-    music::RunTicks(3);  // 4 -> 1 over row 0; row 1's Q00 sets 0 at tick 0
+    music_test::RunTicks(3);  // 4 -> 1 over row 0; row 1's Q00 sets 0 at tick 0
     EXPECT_EQ(ChannelState.RetriggerCountdown[0], 0);
     music::Tick();
     EXPECT_EQ(ChannelState.RetriggerCountdown[0], 255);
@@ -134,7 +133,7 @@ TEST_F(SampleEffectTest, NoteCutAndDelayCountCallsOfTheRow) {
         EXPECT_EQ(Trace({{cell}, c.speed, [&] { afterTickZero = Playing0(); }, Playing0, c.speed}), c.playing);
         EXPECT_EQ(afterTickZero, c.afterTickZero);
     }
-    music::RunTicks(6);  // SD5's note stays held back in the rows after
+    music_test::RunTicks(6);  // SD5's note stays held back in the rows after
     EXPECT_EQ(Playing0(), 0);
 }
 
@@ -155,7 +154,7 @@ TEST_F(SampleEffectTest, CountdownsLeftInTheMemoryGoOnWithS00) {
     Pattern pattern;
     pattern.At(0, On(0).Note(0x40, 1).Command('S', 0xC3)).At(1, On(0).Command('S', 0x00));
     LoadAndStart(SimpleModule(pattern, 2));
-    music::RunTicks(2);  // SC3 counts to C1 and the row ends
+    music_test::RunTicks(2);  // SC3 counts to C1 and the row ends
     EXPECT_EQ(ChannelState.EffectParam[0], 0xC1);
     EXPECT_EQ(Playing0(), 1);
     music::Tick();

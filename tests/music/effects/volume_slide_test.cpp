@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/player_state.h"
-#include "music/tick_runner.h"
 #include "tests/music/music_fixture.h"
+#include "tests/music/tick_runner.h"
 
 namespace music_test {
 namespace {
@@ -53,7 +52,7 @@ TEST_F(VolumeSlideTest, D00SlidesByTheRememberedParameter) {
     Pattern pattern;
     pattern.At(0, On(0).Note(0x40, 1).Command('D', 0x04)).At(2, On(0).Command('E', 0x11)).At(3, On(0).Command('D', 0));
     LoadAndStart(SimpleModule(pattern, 2));
-    music::RunTicks(6);  // rows 0..2; E's info does not touch the slide memory
+    music_test::RunTicks(6);  // rows 0..2; E's info does not touch the slide memory
     EXPECT_EQ(Volume0(), 36);
     EXPECT_EQ(AfterEachTick(2, Volume0), (std::vector<int>{36, 32}));
 }

@@ -6,10 +6,10 @@
 #include "music/module/row_parser.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
 #include "tests/music/channel_view.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_memory.h"
+#include "tests/music/tick_runner.h"
 
 namespace music_test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(RowParserTest, CellsBeyondTheFormatsRangesAreHeldOrIgnored) {
         {"semitone 15 of a low octave", On(0).Note(0x0F, 0), {0, 10, 1, 2, 500, 3000, 3000, 1000, 0, 0, 0x33}},
         {"a command beyond Z is kept", On(0).CommandNumber(200, 0x44), {0, 10, 1, 0, 500, 3000, 3000, 0, 0, 200, 0x44}},
     });
-    music::RunTicks(6);  // and has no per-tick work
+    music_test::RunTicks(6);  // and has no per-tick work
     EXPECT_EQ(music::RowCounter, 2);
 }
 
@@ -111,7 +111,7 @@ TEST_F(RowParserTest, DisabledChannelsAreParsedButGetNoTickWork) {
     plan.channelSettings = {0x80, 0x08};
     LoadAndStart(plan);
     EXPECT_EQ(ChannelState.Volume[0], 40);
-    music::RunTicks(3);
+    music_test::RunTicks(3);
     EXPECT_EQ(ChannelState.Volume[0], 40);
     EXPECT_EQ(ChannelState.Volume[1], 36);
 }

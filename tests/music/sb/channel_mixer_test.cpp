@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/player_state.h"
-#include "music/sb/mix_step.h"
 #include "pc/machine.h"
 #include "platform/memory.h"
 #include "tests/music/sb/sb_fixture.h"

@@ -17,7 +17,6 @@
 #include "music/sb/output_buffer.h"
 #include "pc/machine.h"
 #include "platform/dos.h"
-#include "platform/memory.h"
 #include "platform/pic.h"
 #include "tests/music/s3m_builder.h"
 #include "tests/music/sb/sb_fixture.h"

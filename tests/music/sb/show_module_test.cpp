@@ -2,14 +2,12 @@
 // plays it: initialise, load, start, then polls.
 #include <gtest/gtest.h>
 
-#include <vector>
 
 #include "assets/module/show_module.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sb/output_buffer.h"
 #include "pc/machine.h"
-#include "platform/memory.h"
 #include "tests/music/sb/sb_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace music {
+namespace music_test {
 
 void RunTicks(uint32_t count);
 
@@ -11,4 +11,4 @@ void RunTicks(uint32_t count);
 // ticks run.
 uint32_t TickUntilNewRow(uint32_t limit);
 
-}  // namespace music
+}  // namespace music_test
