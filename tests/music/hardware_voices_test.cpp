@@ -92,7 +92,7 @@ TEST_F(HardwareVoicesTest, CellsLeaveWorkForTheRowUpdate) {
     const Case cases[] = {
         {"a new note", On(0).Note(0x40, 1), music::RestartVoice | music::VolumeChanged},
         {"a note with G", On(0).Note(0x40, 1).Command('G', 1), music::VolumeChanged},
-        {"note off", On(0).Note(0xFE, 0), music::StopVoice},
+        {"note off", On(0).Note(NoteOffByte, 0), music::StopVoice},
         {"a volume", On(0).Volume(12), music::VolumeChanged},
         {"a held-back note", On(0).Note(0x40, 1).Command('S', 0xD1), 0},
     };
