@@ -216,8 +216,10 @@ void Session::WatchForStop(pc::Time when) {
 int Session::Run() {
     machine_.SetRetraceObserver([this](pc::Vga& vga, pc::Time when) { OnRetrace(vga, when); });
     if (console_) {
+        // Seldom written, so flushed at once: a failure shows at the byte.
         machine_.SetConsoleObserver([this](uint8_t c) {
             std::fputc(c, console_);
+            std::fflush(console_);
             CheckStream(console_, options_.consoleFile);
         });
     }
