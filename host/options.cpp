@@ -10,6 +10,17 @@ namespace {
 
 bool ValidPort(uint32_t port) { return port >= 0x210 && port <= 0x260 && port % 0x10 == 0; }
 bool ValidIrq(uint32_t irq) { return irq == 2 || irq == 3 || irq == 5 || irq == 7 || irq == 11 || irq == 15; }
+bool ValidFrame(uint32_t frame) { return frame <= LastFrameNumber; }
+
+// A number written as `parse` reads it that `valid` takes, into `field`.
+template <typename T>
+bool TakeNumber(const std::string& text, bool (*parse)(std::string_view, uint32_t&), bool (*valid)(uint32_t),
+                std::optional<T>& field) {
+    uint32_t n;
+    if (!parse(text, n) || !valid(n)) return false;
+    field = static_cast<T>(n);
+    return true;
+}
 
 // "PORT,IRQ" (port in hex) or "none". The jumpers take the settings a real
 // card offers; elsewhere a card would sit on the ports or the interrupt
@@ -57,20 +68,10 @@ const OptionRule Rules[] = {
      },
      "--device must be none, sb, sbpro or gus"},
     {"--port", "210..260", "the menu's port answer (hex)",
-     [](Options& o, const std::string& v) {
-         uint32_t n;
-         if (!ParseHex(v, n) || !ValidPort(n)) return false;
-         o.port = static_cast<uint16_t>(n);
-         return true;
-     },
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseHex, ValidPort, o.port); },
      "--port must be 210..260 (hex digits, in steps of 10)"},
     {"--irq", "2|3|5|7|11|15", "the menu's IRQ answer",
-     [](Options& o, const std::string& v) {
-         uint32_t n;
-         if (!ParseDecimal(v, n) || !ValidIrq(n)) return false;
-         o.irq = static_cast<uint8_t>(n);
-         return true;
-     },
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseDecimal, ValidIrq, o.irq); },
      "--irq must be 2, 3, 5, 7, 11 or 15"},
     {"--sb", "PORT,IRQ|none", "where the Sound Blaster (Pro) sits (default 220,7)",
      [](Options& o, const std::string& v) { return ParseJumpers(v, o.sb); },
@@ -82,12 +83,7 @@ const OptionRule Rules[] = {
      [](Options& o, const std::string& v) { return DecodeKeyText(v, o.keys); },
      "--keys takes printable characters and \\e, \\r, \\b, \\\\ and ^C"},
     {"--key-at", "N", "a key press at display frame N (or the first shown after it),\nwhich ends the show",
-     [](Options& o, const std::string& v) {
-         uint32_t n;
-         if (!ParseDecimal(v, n) || n > LastFrameNumber) return false;
-         o.keyAt = n;
-         return true;
-     },
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseDecimal, ValidFrame, o.keyAt); },
      "--key-at needs a display frame 0..65535 (decimal digits)"},
     {"--capture-frames", "LIST", "save the screen at these display frames (e.g. 0-299/50,400)",
      [](Options& o, const std::string& v) { return ParseFrameList(v, o.captureFrames); },

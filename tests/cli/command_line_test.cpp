@@ -143,12 +143,8 @@ TEST_F(CommandLine, AnOutputOnAFullDeviceStopsTheRunAtOnce) {
     }
 }
 
-TEST_F(CommandLine, KeyAtTheFirstFrameAndBeyondTheShow) {
-    Check({
-        {{"--device", "none", "--key-at", "0"}, 0, ""},
-        {{"--device", "none", "--key-at", "65535"}, 0, "the show ended by itself at frame 10811, before --key-at 65535"},
-    });
-}
+// A key beyond the show's end: the whole-show runs ask for one.
+TEST_F(CommandLine, AKeyAtTheFirstFrame) { Check({{{"--device", "none", "--key-at", "0"}, 0, ""}}); }
 
 TEST_F(CommandLine, HelpIsNoError) {
     EXPECT_EQ(Run(std::vector<std::string>{"--help"}), 0);

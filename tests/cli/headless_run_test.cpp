@@ -72,14 +72,17 @@ TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
 }
 
 // The show keeps in step with the music on every card: its last row event
-// comes when the song's row 2162 is heard, about 138 s into the show.
+// comes when the song's row 2162 is heard, about 138 s into the show. A key
+// asked for beyond its end is named as never pressed.
 class WholeShow : public HeadlessRun, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WholeShow, PlaysToItsEndInStepWithTheMusic) {
     const std::string device = GetParam();
-    ASSERT_EQ(Run("--headless --device " + device + " --trace " + (dir / "t.jsonl").string() + " --wav " +
-                  (dir / "m.wav").string()),
+    ASSERT_EQ(Run("--headless --device " + device + " --key-at 65535 --trace " + (dir / "t.jsonl").string() +
+                  " --wav " + (dir / "m.wav").string()),
               0);
+    EXPECT_NE(Errors().find("the show ended by itself at frame "), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(", before --key-at 65535"), std::string::npos) << Errors();
     std::ifstream trace(dir / "t.jsonl");
     std::string text, last;
     int blackoutFrame = -1;

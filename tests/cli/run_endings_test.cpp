@@ -67,6 +67,7 @@ size_t ExpectWholeCaptures(const fs::path& folder) {
 }
 
 struct SilentCard {
+    const char* name;
     const char* arguments;
     const char* why;
 };
@@ -89,14 +90,15 @@ TEST_P(SilentCardRun, EndsWithStatusTwoAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SilentCardRun,
-    ::testing::Values(SilentCard{"--device sb --port 230",
+    ::testing::Values(SilentCard{"OtherPort", "--device sb --port 230",
                                  "did not answer at 230h, IRQ 7, where the menu named the Sound Blaster: it sits at "
                                  "220h, IRQ 7 (--sb 220,7)"},
-                      SilentCard{"--device sb --irq 5", "did not answer at 220h, IRQ 5, where the menu named the "
+                      SilentCard{"OtherIrq", "--device sb --irq 5", "did not answer at 220h, IRQ 5, where the menu named the "
                                                         "Sound Blaster: it sits at 220h, IRQ 7 (--sb 220,7)"},
-                      SilentCard{"--device gus --gus none", "Gravis UltraSound: none is installed (--gus none)"},
-                      SilentCard{"--device sb --sb 220,11",
-                                 "the Sound Blaster at 220h, IRQ 11 gets no interrupt: IRQ 11 stays masked"}));
+                      SilentCard{"NoCard", "--device gus --gus none", "Gravis UltraSound: none is installed (--gus none)"},
+                      SilentCard{"LineMasked", "--device sb --sb 220,11",
+                                 "the Sound Blaster at 220h, IRQ 11 gets no interrupt: IRQ 11 stays masked"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A key that --key-at will press still comes: the run waits for it.
 TEST_F(HeadlessRun, ASilentCardWaitsForTheKeyAtItsFrame) {
@@ -166,6 +168,18 @@ TEST_F(HeadlessRun, AFullDiskStopsTheRunAtTheFirstFailure) {
     const long last = ExpectWholeTrace(dir / "t.jsonl");
     EXPECT_LT(last, 1100) << "stopped at the failure, about 10 s in";
     ExpectWholeCaptures(dir / "cap");
+}
+
+// Two runs capturing into one folder at once: each picture is one run's
+// whole file, renamed into place, never a mix of both.
+TEST_F(HeadlessRun, TwoRunsIntoOneCaptureFolderLeaveWholePictures) {
+    const std::vector<std::string> arguments = {"--headless", "--device", "none", "--key-at", "200",
+                                                "--capture-frames", "0-199", "--capture-dir", (dir / "cap").string()};
+    const pid_t first = StartTrichrome(arguments, dir / "first.txt");
+    const pid_t second = StartTrichrome(arguments, dir / "second.txt");
+    EXPECT_EQ(WaitFor(first), 0);
+    EXPECT_EQ(WaitFor(second), 0);
+    EXPECT_EQ(ExpectWholeCaptures(dir / "cap"), 200u);
 }
 
 // SDL falls back to a driver that shows nothing; without a display the

@@ -195,12 +195,6 @@ TEST(Machine, IrqNineReachesTheIrqTwoVectorAsOnAnAt) {
     EXPECT_EQ(calls, 2) << "both controllers got their end of interrupt";
 }
 
-}  // namespace
-}  // namespace pc
-
-namespace pc {
-namespace {
-
 // As an AT BIOS leaves them: the timer, the keyboard, the cascade and the
 // BIOS's own IRQ 9 open, and a sound card's line closed until its driver
 // opens it.
