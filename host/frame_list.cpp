@@ -67,7 +67,8 @@ std::string FormatFrameList(const std::set<uint32_t>& frames) {
             add(std::to_string(f[i]));
         } else {
             const uint32_t step = f[i + 1] - f[i];
-            add(std::to_string(f[i]) + "-" + std::to_string(f[end - 1]) + (step == 1 ? "" : "/" + std::to_string(step)));
+            const std::string range = std::to_string(f[i]) + "-" + std::to_string(f[end - 1]);
+            add(step == 1 ? range : range + "/" + std::to_string(step));
         }
         i = end;
     }

@@ -101,6 +101,11 @@ const OptionRule Rules[] = {
     {"--help", nullptr, "this text", [](Options& o, const std::string&) { return o.help = true; }, ""},
 };
 
+// As the usage and the help show it: "--port 210..260".
+std::string Written(const OptionRule& rule) {
+    return std::string(rule.name) + (rule.value ? std::string(" ") + rule.value : "");
+}
+
 const OptionRule* FindRule(const std::string& name) {
     for (const OptionRule& rule : Rules) {
         if (name == rule.name) return &rule;
@@ -126,7 +131,11 @@ bool OutputsApart(const Options& o, std::string& error) {
 
 std::vector<OutputFile> OutputFiles(const Options& o) {
     const OutputFile all[] = {
-        {"--wav", &o.wavFile}, {"--trace", &o.traceFile}, {"--console", &o.consoleFile}, {"--io-trace", &o.ioTraceFile}};
+        {"--wav", &o.wavFile},
+        {"--trace", &o.traceFile},
+        {"--console", &o.consoleFile},
+        {"--io-trace", &o.ioTraceFile},
+    };
     std::vector<OutputFile> named;
     for (const OutputFile& f : all) {
         if (!f.path->empty()) named.push_back(f);
@@ -194,7 +203,7 @@ std::string UsageText() {
     const std::string lead = "usage: trichrome";
     std::string text = lead, line = lead;
     for (const OptionRule& rule : Rules) {
-        const std::string item = std::string(" [") + rule.name + (rule.value ? std::string(" ") + rule.value : "") + "]";
+        const std::string item = " [" + Written(rule) + "]";
         if (line.size() + item.size() > Width) {
             text += "\n" + std::string(lead.size(), ' ');
             line = std::string(lead.size(), ' ');
@@ -209,8 +218,8 @@ std::string HelpText() {
     constexpr size_t Column = 25;
     std::string text = "Plays the trichrome show on an emulated DOS PC.\n\n";
     for (const OptionRule& rule : Rules) {
-        std::string left = std::string("  ") + rule.name + (rule.value ? std::string(" ") + rule.value : "");
-        left = left.size() < Column ? left + std::string(Column - left.size(), ' ') : left + "\n" + std::string(Column, ' ');
+        std::string left = "  " + Written(rule);
+        left += left.size() < Column ? std::string(Column - left.size(), ' ') : "\n" + std::string(Column, ' ');
         for (const char* c = rule.help; *c; ++c) {
             left += *c;
             if (*c == '\n') left += std::string(Column, ' ');

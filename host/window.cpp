@@ -133,8 +133,8 @@ bool ShowsNothing(std::string& error) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!driver || (asked && *asked)) return false;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
-    error = std::string("no display; SDL offers only its ") + driver + " video driver, which shows nothing (SDL_VIDEODRIVER=" +
-            driver + " plays the show unseen)";
+    error = std::string("no display; SDL offers only its ") + driver +
+            " video driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " plays the show unseen)";
     return true;
 }
 

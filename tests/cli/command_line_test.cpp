@@ -90,7 +90,8 @@ TEST_F(CommandLine, FrameListsReversedEmptyOrHuge) {
         cases.push_back({{"--device", "none", "--capture-frames", list}, 2, "--capture-frames needs"});
     }
     // Every frame there is: those the run never shows are named at the end.
-    cases.push_back({{"--device", "none", "--key-at", "30", "--capture-frames", "0-65535", "--capture-dir", "{dir}/all"},
+    cases.push_back({{"--device", "none", "--key-at", "30", "--capture-frames", "0-65535", "--capture-dir",
+                      "{dir}/all"},
                      0,
                      "65505 frames were never shown, so not captured: 31-65535 (the run ended at frame 30)"});
     // The GUS's FrameCounter steps from 0 to 2.
@@ -125,7 +126,9 @@ TEST_F(CommandLine, OutputsThatCannotBeWritten) {
         {{"--device", "none", "--key-at", "30", "--wav", "{dir}/x", "--trace", "{dir}/x"}, 2, "name the same file"},
     });
     // A folder that does not exist yet is made.
-    Check({{{"--device", "none", "--key-at", "30", "--capture-frames", "10", "--capture-dir", "{dir}/new/deeper"}, 0, ""}});
+    Check({{{"--device", "none", "--key-at", "30", "--capture-frames", "10", "--capture-dir", "{dir}/new/deeper"},
+            0,
+            ""}});
     EXPECT_TRUE(ReadPng(dir / "new" / "deeper" / "frame-000010.png").complete);
 }
 

@@ -93,9 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SilentCard{"OtherPort", "--device sb --port 230",
                                  "did not answer at 230h, IRQ 7, where the menu named the Sound Blaster: it sits at "
                                  "220h, IRQ 7 (--sb 220,7)"},
-                      SilentCard{"OtherIrq", "--device sb --irq 5", "did not answer at 220h, IRQ 5, where the menu named the "
-                                                        "Sound Blaster: it sits at 220h, IRQ 7 (--sb 220,7)"},
-                      SilentCard{"NoCard", "--device gus --gus none", "Gravis UltraSound: none is installed (--gus none)"},
+                      SilentCard{"OtherIrq", "--device sb --irq 5",
+                                 "did not answer at 220h, IRQ 5, where the menu named the Sound Blaster: it sits at "
+                                 "220h, IRQ 7 (--sb 220,7)"},
+                      SilentCard{"NoCard", "--device gus --gus none",
+                                 "Gravis UltraSound: none is installed (--gus none)"},
                       SilentCard{"LineMasked", "--device sb --sb 220,11",
                                  "the Sound Blaster at 220h, IRQ 11 gets no interrupt: IRQ 11 stays masked"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -58,7 +58,8 @@ TEST(RowWaitWatch, TheReasonNamesWhatDiffersFromTheMenu) {
          "the Sound Blaster at 220h, IRQ 15 gets no interrupt: IRQ 15 stays masked at the interrupt controller"},
         {show::SoundBlaster, 0x220, 2, {true, 0x220, 2}, 0x04, 0x00,
          "the Sound Blaster at 220h, IRQ 2 gets no interrupt: IRQ 2 stays masked at the interrupt controller"},
-        {show::SoundBlaster, 0x220, 2, {true, 0x220, 2}, 0x00, 0xFD, "the Sound Blaster at 220h, IRQ 2 stopped answering"},
+        {show::SoundBlaster, 0x220, 2, {true, 0x220, 2}, 0x00, 0xFD,
+         "the Sound Blaster at 220h, IRQ 2 stopped answering"},
     };
     for (const ReasonCase& c : cases) {
         show::DeviceCode = c.deviceCode;

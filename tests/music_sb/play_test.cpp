@@ -177,7 +177,8 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
          "--wav and --rows name the same file " + scratch.Path("same")},
         {module + " --wav " + module, 2, "the module and --wav name the same file " + module},
         {module + " --rows ''", 2, "--rows needs a file name"},
-        {module + " --seconds 1 --wav /nonexistent/x.wav", 1, "cannot write /nonexistent/x.wav: No such file or directory"},
+        {module + " --seconds 1 --wav /nonexistent/x.wav", 1,
+         "cannot write /nonexistent/x.wav: No such file or directory"},
         {module + " --seconds 1 --wav /dev/full", 1, "cannot write /dev/full: No space left on device"},
         {module + " --seconds 1 --rows /dev/full", 1, "cannot write /dev/full"},
     };
