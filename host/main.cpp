@@ -3,8 +3,10 @@
 #include <string>
 
 #include "assets/module/show_module.h"
+#include "host/exit_status.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "host/stop_signals.h"
 #include "host/window.h"
 #include "pc/machine.h"
 
@@ -12,11 +14,11 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = host::ParseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "trichrome: %s\n%s", error.c_str(), host::UsageLine());
-        return 2;
+        std::fprintf(stderr, "trichrome: %s\n%s", error.c_str(), host::UsageText().c_str());
+        return host::BadRunStatus;
     }
     if (options->help) {
-        std::printf("%s\n%s", host::UsageLine(), host::HelpText());
+        std::printf("%s\n%s", host::UsageText().c_str(), host::HelpText().c_str());
         return 0;
     }
     pc::MachineConfig config;
@@ -30,9 +32,14 @@ int main(int argc, char** argv) {
     host::Session session(*options, machine);
     if (!session.Open(error)) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());
-        return 2;
+        return host::OutputFailedStatus;
     }
-    if (options->headless) return session.Run();
+    if (options->headless) {
+        // In the window SDL turns these into the window's close.
+        host::CatchStopSignals();
+        session.SetStopSource(host::CaughtStopSignal);
+        return session.Run();
+    }
     const int status = host::RunWindow(session, machine, error);
     if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
     return status;

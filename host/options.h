@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -34,14 +35,19 @@ struct Options {
 // Parses argv; on a bad command line returns nullopt with `error` set.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 
-// "A-B/STEP" ranges and single numbers, comma-separated.
-bool ParseFrameList(const std::string& text, std::set<uint32_t>& frames);
+// The files a run writes besides its captures, by the option that names
+// them: no two may be one file.
+struct OutputFile {
+    const char* option;
+    const std::string* path;
+};
+std::vector<OutputFile> OutputFiles(const Options& options);
 
-// Keys for --keys: plain characters, \e (Esc), \r (Enter), \b (backspace),
+// Keys for --keys: printable ASCII, \e (Esc), \r (Enter), \b (backspace),
 // \\ (backslash) and ^C (Ctrl-C).
 bool DecodeKeyText(const std::string& text, std::string& ascii);
 
-const char* UsageLine();
-const char* HelpText();
+std::string UsageText();
+std::string HelpText();
 
 }  // namespace host

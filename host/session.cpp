@@ -1,20 +1,42 @@
 #include "host/session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
+#include "host/exit_status.h"
+#include "host/frame_list.h"
 #include "host/key_mapping.h"
 #include "host/png_writer.h"
+#include "host/replacing_file.h"
 #include "music/player_state.h"
 #include "show/device_config.h"
 #include "show/program_main.h"
 #include "show/show_script.h"
 
 namespace host {
+
+namespace {
+
+// After a stop signal's key, how long the program may take to end by
+// itself before the run is stopped where it is.
+constexpr pc::Time StopGrace = 2 * pc::Second;
+
+std::string SignalName(int number) {
+    if (number == SIGINT) return "SIGINT";
+    if (number == SIGTERM) return "SIGTERM";
+    return "signal " + std::to_string(number);
+}
+
+std::string CannotWrite(const std::string& path) { return "cannot write " + path + ": " + std::strerror(errno); }
+
+}  // namespace
 
 ProgramView ReadProgramView() {
     return ProgramView{display::FrameCounter, music::RowCounter, display::Brightness, show::CurrentEvent,
@@ -55,7 +77,7 @@ bool Session::Open(std::string& error) {
     auto open = [&](const std::string& path, FILE*& file) {
         if (path.empty()) return true;
         file = std::fopen(path.c_str(), "w");
-        if (!file) error = "cannot write " + path;
+        if (!file) error = CannotWrite(path);
         return file != nullptr;
     };
     if (!open(options_.traceFile, trace_) || !open(options_.consoleFile, console_) ||
@@ -67,7 +89,13 @@ bool Session::Open(std::string& error) {
         std::error_code ec;
         std::filesystem::create_directories(options_.captureDir, ec);
         if (ec) {
-            error = "cannot create " + options_.captureDir;
+            error = "cannot make the capture folder " + options_.captureDir + ": " + ec.message();
+            return false;
+        }
+        // A folder that takes no files fails the run now, not at its first capture.
+        ReplacingFile probe((std::filesystem::path(options_.captureDir) / "capture").string());
+        if (!probe.Open()) {
+            error = "cannot write captures into " + options_.captureDir + ": " + std::strerror(errno);
             return false;
         }
     }
@@ -80,26 +108,47 @@ pc::AudioOutput& Session::ChosenCardOutput() {
     return show::DeviceCode == show::GravisUltrasound ? machine_.gusOutput() : machine_.soundBlasterOutput();
 }
 
-void Session::ReportWriteFailure(const std::string& message) {
+void Session::End(int status, std::string message) {
+    if (!ending_) ending_ = Ending{status, std::move(message)};
+}
+
+void Session::WriteFailed(const std::string& message) {
+    if (writeFailed_) return;
     std::fprintf(stderr, "trichrome: %s\n", message.c_str());
     writeFailed_ = true;
+    End(OutputFailedStatus, "");
+    machine_.RequestStop();
+}
+
+void Session::CheckStream(FILE* file, const std::string& path) {
+    if (std::ferror(file)) WriteFailed(CannotWrite(path));
+}
+
+void Session::CheckWav() {
+    if (!wav_.failed()) return;
+    std::string error;
+    wav_.Close(error);  // the header now says what the file holds
+    WriteFailed(error);
 }
 
 void Session::WriteTraceLine(const ProgramView& view) {
     std::fprintf(trace_, "{\"frame\":%u,\"row\":%u,\"brightness\":%d,\"event\":%d,\"presented\":%" PRIu32 "}\n",
                  view.frame, view.row, view.brightness, view.event, view.presented);
+    CheckStream(trace_, options_.traceFile);
 }
 
 void Session::FlushCapture() {
     if (!pending_) return;
+    shownCaptures_.insert(pendingNumber_);
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
     const auto path = std::filesystem::path(options_.captureDir) / name;
+    std::string error;
     if (pending_->textMode) {
         std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
-    } else if (!WriteIndexedPng(path.string(), pending_->width, pending_->height, pending_->pixels,
-                                pending_->dac)) {
-        ReportWriteFailure("cannot write " + path.string());
+    } else if (!writeFailed_ && !WriteIndexedPng(path.string(), pending_->width, pending_->height,
+                                                 pending_->pixels, pending_->dac, &error)) {
+        WriteFailed(error);
     }
     pending_.reset();
 }
@@ -107,21 +156,13 @@ void Session::FlushCapture() {
 // A display frame is the retrace at which FrameCounter reads its number; a
 // number that several retraces share (before the frame timer runs) is
 // captured at the last of them.
-void Session::OnRetrace(pc::Vga& vga, pc::Time) {
-    if (recordingWav()) wav_.Drain(ChosenCardOutput(), relay_);
-    const ProgramView view = ReadProgramView();
-    const bool newFrame = !haveLastFrame_ || view.frame != lastFrame_;
-    if (newFrame) {
-        FlushCapture();
-        if (trace_ && haveLastFrame_) WriteTraceLine(view);
-        haveLastFrame_ = true;
-        lastFrame_ = view.frame;
-        // At the first frame shown from N on: FrameCounter can skip a number.
-        if (options_.keyAt && view.frame >= *options_.keyAt && !keyPressed_) {
-            machine_.PressKey(KeyForCharacter(' '));
-            keyPressed_ = true;
-        }
+void Session::OnRetrace(pc::Vga& vga, pc::Time when) {
+    if (recordingWav()) {
+        wav_.Drain(ChosenCardOutput(), relay_);
+        CheckWav();
     }
+    const ProgramView view = ReadProgramView();
+    if (!haveLastFrame_ || view.frame != lastFrame_) OnNewFrame(view, when);
     if (options_.captureFrames.count(view.frame)) {
         if (!pending_) pending_ = std::make_unique<pc::DisplayFrame>();
         vga.ScanOut(*pending_);
@@ -131,17 +172,62 @@ void Session::OnRetrace(pc::Vga& vga, pc::Time) {
         vga.ScanOut(scratch_);
         frameSink_(scratch_);
     }
+    WatchForStop(when);
+}
+
+void Session::OnNewFrame(const ProgramView& view, pc::Time when) {
+    FlushCapture();
+    if (trace_ && haveLastFrame_) WriteTraceLine(view);
+    // At the first frame shown from N on: FrameCounter can skip a number, or
+    // wrap past it.
+    const bool wrapped = haveLastFrame_ && view.frame < lastFrame_;
+    if (options_.keyAt && !keyPressed_ && (view.frame >= *options_.keyAt || wrapped)) {
+        machine_.PressKey(KeyForCharacter(' '));
+        keyPressed_ = true;
+    }
+    haveLastFrame_ = true;
+    lastFrame_ = view.frame;
+    // Headless, nothing but --key-at will ever press a key.
+    const bool keyComing = options_.keyAt && !keyPressed_;
+    if (options_.headless && !keyComing && rowWatch_.Stalled(view.event, view.row, when)) {
+        End(BadRunStatus, "no music row for " + std::to_string(RowWaitWatch::Limit / pc::Second) +
+                              " s while the show waits for row " + std::to_string(rowWatch_.awaitedRow()) + ": " +
+                              SilentCardReason(options_, machine_.pic()));
+        machine_.RequestStop();
+    }
+}
+
+// A stop signal ends the run as a key does: the menu and the show both end
+// on Esc after their current frame. A second signal, or a program that
+// does not end in time, stops it where it is; the files are whole either way.
+void Session::WatchForStop(pc::Time when) {
+    if (!stopSource_) return;
+    const StopSignal signal = stopSource_();
+    if (signalsSeen_ == 0 && signal.count > 0) {
+        End(SignalStatus(signal.number), "stopped by " + SignalName(signal.number));
+        machine_.PressKey(KeyForCharacter('\x1B'));
+        signalAt_ = when;
+    } else if (signalsSeen_ > 0 && (signal.count > signalsSeen_ || when - signalAt_ > StopGrace)) {
+        machine_.RequestStop();
+    }
+    signalsSeen_ = signal.count;
 }
 
 int Session::Run() {
     machine_.SetRetraceObserver([this](pc::Vga& vga, pc::Time when) { OnRetrace(vga, when); });
     if (console_) {
-        machine_.SetConsoleObserver([this](uint8_t c) { std::fputc(c, console_); });
+        // Seldom written, so flushed at once: a failure shows at the byte.
+        machine_.SetConsoleObserver([this](uint8_t c) {
+            std::fputc(c, console_);
+            std::fflush(console_);
+            CheckStream(console_, options_.consoleFile);
+        });
     }
     if (ioTrace_) {
         machine_.SetPortObserver([this](const pc::PortAccess& a) {
             std::fprintf(ioTrace_, "%" PRIu64 " %s %04X %02X\n", a.time / pc::Nanosecond, a.write ? "out" : "in",
                          a.port, a.value);
+            CheckStream(ioTrace_, options_.ioTraceFile);
         });
     }
     for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
@@ -150,22 +236,44 @@ int Session::Run() {
     if (recordingWav()) {
         wav_.Drain(ChosenCardOutput(), relay_);
         std::string error;
-        if (!wav_.Close(error)) ReportWriteFailure(error);
+        if (!wav_.Close(error)) WriteFailed(error);
     }
-    CloseTextFiles();
-    if (machine_.aborted()) {
+    CloseFiles();
+    WatchForStop(machine_.now());  // a signal while the files were closed
+    if (writeFailed_) return OutputFailedStatus;  // already said
+    if (ending_) {
+        std::fprintf(stderr, "trichrome: %s\n", ending_->message.c_str());
+    } else if (machine_.aborted()) {
         std::fprintf(stderr, "trichrome: %s\n", machine_.abortMessage().c_str());
     }
-    return code == 0 && writeFailed_ ? OutputFailedStatus : code;
+    ReportWhatNeverCame();
+    return ending_ ? ending_->status : code;
 }
 
-void Session::CloseTextFiles() {
+// Frames asked for that the run never showed (past its end, or numbers
+// FrameCounter skipped), and a --key-at the show never reached.
+void Session::ReportWhatNeverCame() const {
+    std::set<uint32_t> missed;
+    std::set_difference(options_.captureFrames.begin(), options_.captureFrames.end(), shownCaptures_.begin(),
+                        shownCaptures_.end(), std::inserter(missed, missed.end()));
+    if (!missed.empty()) {
+        std::fprintf(stderr, "trichrome: %zu frame%s never shown, so not captured: %s (the run ended at frame %u)\n",
+                     missed.size(), missed.size() == 1 ? " was" : "s were", FormatFrameList(missed).c_str(),
+                     lastFrame_);
+    }
+    if (options_.keyAt && !keyPressed_ && !ending_ && !machine_.aborted()) {
+        std::fprintf(stderr, "trichrome: the show ended by itself at frame %u, before --key-at %u\n", lastFrame_,
+                     *options_.keyAt);
+    }
+}
+
+void Session::CloseFiles() {
     const std::pair<FILE**, const std::string*> files[] = {
         {&trace_, &options_.traceFile}, {&console_, &options_.consoleFile}, {&ioTrace_, &options_.ioTraceFile}};
     for (const auto& [file, path] : files) {
         if (!*file) continue;
         const bool ok = !std::ferror(*file);
-        if (std::fclose(*file) != 0 || !ok) ReportWriteFailure("cannot write " + *path);
+        if (std::fclose(*file) != 0 || !ok) WriteFailed(CannotWrite(*path));
         *file = nullptr;
     }
 }

@@ -1,11 +1,18 @@
 // One run of the show on a machine: start-up keys, captures, the trace, the
-// console and port logs, and the key press at a given display frame.
+// console and port logs, and the key press at a given display frame. The
+// run stops at the first output that cannot be written, at a signal, and,
+// headless, when the show waits on music that will never come.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "host/options.h"
+#include "host/row_wait_watch.h"
+#include "host/stop_signals.h"
 #include "host/wav_writer.h"
 #include "pc/machine.h"
 
@@ -24,19 +31,19 @@ ProgramView ReadProgramView();
 // The keys that answer the setup menu as --device, --port and --irq say.
 std::string MenuAnswers(const Options& options);
 
-constexpr int OutputFailedStatus = 1;
-
 class Session {
 public:
     Session(const Options& options, pc::Machine& machine);
     ~Session();
-    bool Open(std::string& error);  // output files
-    // The program's return code, or 2 on an abort; OutputFailedStatus when
-    // the program ended well but an output file could not be written.
+    // Opens the output files and makes sure captures can be written.
+    bool Open(std::string& error);
+    // The exit status: the program's return code, or one of host/exit_status.h.
     int Run();
 
     // Called by the window for each retrace, on the CPU thread.
     void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
+    // Asked at each display frame whether a stop signal has come.
+    void SetStopSource(std::function<StopSignal()> source) { stopSource_ = std::move(source); }
 
     // The output of the card the program set up: the one --wav records.
     pc::AudioOutput& ChosenCardOutput();
@@ -46,15 +53,30 @@ public:
     void SetAudioRelay(pc::AudioOutput* relay) { relay_ = relay; }
 
 private:
+    // Why the host ended the run early, and the status it ends with.
+    struct Ending {
+        int status;
+        std::string message;
+    };
+
     void OnRetrace(pc::Vga& vga, pc::Time when);
+    void OnNewFrame(const ProgramView& view, pc::Time when);
+    void WatchForStop(pc::Time when);
     void FlushCapture();
     void WriteTraceLine(const ProgramView& view);
-    void ReportWriteFailure(const std::string& message);
-    void CloseTextFiles();
+    void CheckStream(FILE* file, const std::string& path);
+    void CheckWav();
+    // The first output that fails ends the run, with one message.
+    void WriteFailed(const std::string& message);
+    void End(int status, std::string message);
+    void CloseFiles();
+    void ReportWhatNeverCame() const;
+    int ExitStatus(int returnCode) const;
 
     const Options& options_;
     pc::Machine& machine_;
     std::function<void(const pc::DisplayFrame&)> frameSink_;
+    std::function<StopSignal()> stopSource_;
 
     WavWriter wav_;
     pc::AudioOutput* relay_ = nullptr;
@@ -63,9 +85,15 @@ private:
     FILE* ioTrace_ = nullptr;
 
     bool writeFailed_ = false;
+    std::optional<Ending> ending_;
+    int signalsSeen_ = 0;
+    pc::Time signalAt_ = 0;
+    RowWaitWatch rowWatch_;
+
     bool haveLastFrame_ = false;
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;
+    std::set<uint32_t> shownCaptures_;
     std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
     uint16_t pendingNumber_ = 0;
     pc::DisplayFrame scratch_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -125,6 +126,18 @@ void Show(SDL_Window* window, RgbImage& image) {
     SDL_UpdateWindowSurface(window);
 }
 
+// SDL falls back to video drivers that show nothing where there is no
+// display; they count as one only when the user asks for them by name.
+bool ShowsNothing(std::string& error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    error = std::string("no display; SDL offers only its ") + driver +
+            " video driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " plays the show unseen)";
+    return true;
+}
+
 }  // namespace
 
 int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
@@ -132,6 +145,10 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return NoDisplayStatus;
+    }
+    if (ShowsNothing(error)) {
+        SDL_Quit();
         return NoDisplayStatus;
     }
     SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -3,15 +3,15 @@
 #pragma once
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/session.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// Returns the program's exit status. Without a display it says so and
-// returns 3 so that the caller can fall back to a headless run.
+// Returns the program's exit status. Without a display it returns
+// NoDisplayStatus with the reason in `error`, so that the caller can say
+// so (and a script fall back to a headless run).
 int RunWindow(Session& session, pc::Machine& machine, std::string& error);
-
-constexpr int NoDisplayStatus = 3;
 
 }  // namespace host

@@ -23,6 +23,14 @@ char biosTick, biosKeyboard, biosEndOfInterrupt, biosSlaveEndOfInterrupt, biosIr
 constexpr uint8_t Irq9Vector = 0x71;
 constexpr uint8_t Irq2Vector = 0x0A;
 
+// The masks an AT BIOS leaves: only the lines of devices it knows are open.
+// First controller: the timer, the keyboard and the cascade (0, 1, 2).
+// Second: IRQ 9 only, which the BIOS itself serves by passing the bus's
+// IRQ 2 on to interrupt 0Ah. A sound card's line stays masked until its
+// driver unmasks it.
+constexpr uint8_t BiosMasterMask = 0xF8;
+constexpr uint8_t BiosSlaveMask = 0xFD;
+
 }  // namespace
 
 Machine::Machine(MachineConfig config)
@@ -100,6 +108,8 @@ void Machine::Reset() {
     WriteVector(Irq9Vector, AddressOf(&biosIrq9));
     WriteVector(TimerVector, AddressOf(&biosTick));
     WriteVector(KeyboardVector, AddressOf(&biosKeyboard));
+    pic_.Out(Pic::MasterMaskPort, BiosMasterMask);
+    pic_.Out(Pic::SlaveMaskPort, BiosSlaveMask);
     LoadProgramImage();
     RestoreProgramLoadState();
     if (config_.realTime) pacer_.Start(now_);

@@ -31,7 +31,10 @@ public:
     static constexpr uint16_t WriteOffset = 0x0C;
     static constexpr uint16_t ReadStatusOffset = 0x0E;
 
-    static constexpr Time ResetDelay = 100 * Microsecond;
+    // From the reset line's fall to the ready byte. The card's documentation
+    // tells programs to allow about 100 us; the DSP's firmware answers well
+    // inside that, as programs that poll a hundred times at ISA speed need.
+    static constexpr Time ResetDelay = 20 * Microsecond;
     static constexpr uint8_t ReadyByte = 0xAA;
     static constexpr uint8_t OutputControlRegister = 0x0E;
     static constexpr uint8_t StereoBit = 0x02;

@@ -636,6 +636,7 @@ int TimerInterruptsOnMachine(Machine& m, uint16_t base) {
                 platform::Gf1Out8(base, DataHigh, 0x04);
             }
         }, &key));
+        m.PortOut(0x21, 0xF8 & ~(1u << 5));  // the driver opens IRQ 5
         ProgramTimer1(base, 256 - 125);  // every 10 ms
         while (m.now() < 100 * Millisecond) m.Idle(Millisecond);
     });

@@ -195,5 +195,28 @@ TEST(Machine, IrqNineReachesTheIrqTwoVectorAsOnAnAt) {
     EXPECT_EQ(calls, 2) << "both controllers got their end of interrupt";
 }
 
+// As an AT BIOS leaves them: the timer, the keyboard, the cascade and the
+// BIOS's own IRQ 9 open, and a sound card's line closed until its driver
+// opens it.
+TEST(Machine, TheBiosMasksEveryLineWithoutADevice) {
+    Machine m;
+    int calls = 0;
+    m.Run([&] {
+        EXPECT_EQ(m.PortIn(Pic::MasterMaskPort), 0xF8);
+        EXPECT_EQ(m.PortIn(Pic::SlaveMaskPort), 0xFD);
+        static char key;
+        m.WriteVector(0x73, m.RegisterHandler([&] {
+            ++calls;
+            m.PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        }, &key));
+        m.pic().Raise(11);
+        m.PortIn(0x100);
+        EXPECT_EQ(calls, 0) << "IRQ 11 is masked";
+        m.PortOut(Pic::SlaveMaskPort, 0xF5);
+        EXPECT_EQ(calls, 1) << "taken once unmasked";
+    });
+}
+
 }  // namespace
 }  // namespace pc

@@ -81,7 +81,7 @@ public:
     SoundBlaster card;
 };
 
-TEST(SoundBlasterReset, TheReadyByteComesAboutAHundredMicrosecondsAfterTheFallingEdge) {
+TEST(SoundBlasterReset, TheReadyByteComesTheResetDelayAfterTheFallingEdge) {
     Rig rig;
     EXPECT_EQ(rig.In(SoundBlaster::ReadDataOffset), 0xFF) << "no reset yet";
     rig.RunTo(Millisecond);
@@ -308,6 +308,7 @@ public:
                 }
                 platform::PicMasterCommand(0x20);
             }, this));
+            platform::PicMasterWriteMask(0x00);  // as the driver opens every line of the first controller
             if (stereo) platform::SbMixerWrite(Base, 0x0E, 0x22);
             platform::SbDspReset(Base, 1);
             platform::SbDspReset(Base, 0);

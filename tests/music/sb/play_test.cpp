@@ -161,7 +161,7 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
         int status;
         std::string firstLine;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"--help", 0, usage},
         {module + " --loud", 2, "unknown option --loud"},
         {module + " --device awe32", 2, "--device takes sb, sbpro or gus, not awe32"},
@@ -173,7 +173,20 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
         {"/dev/zero", 2, "/dev/zero: cannot be read"},  // never ends
         {module + " --seconds 0.5", 0, ""},
         {module + " --device gus --seconds 0.5", 0, ""},
+        {module + " --wav " + scratch.Path("same") + " --rows " + scratch.Path("same"), 2,
+         "--wav and --rows name the same file " + scratch.Path("same")},
+        {module + " --wav " + module, 2, "the module and --wav name the same file " + module},
+        {module + " --rows ''", 2, "--rows needs a file name"},
+        {module + " --seconds 1 --wav /nonexistent/x.wav", 1,
+         "cannot write /nonexistent/x.wav: No such file or directory"},
+        {module + " --seconds 1 --wav /dev/full", 1, "cannot write /dev/full: No space left on device"},
+        {module + " --seconds 1 --rows /dev/full", 1, "cannot write /dev/full"},
     };
+    // Decimal digits, a fraction allowed: what else the C library reads as a number is refused.
+    for (const std::string seconds : {"0x10", " 5", "+5", "1e3", "inf", "nan", ".5", "5.", "0", "0.0", "1,5"}) {
+        cases.push_back({module + " --seconds '" + seconds + "'", 2,
+                         "--seconds takes a number of seconds above 0, not " + seconds});
+    }
     for (const Case& c : cases) {
         const Outcome outcome = RunPlay(scratch, c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments;

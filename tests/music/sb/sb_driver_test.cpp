@@ -87,8 +87,10 @@ TEST_F(SbDriver, InitialiseResetsTheDspAndSetsTheRate) {
         EXPECT_EQ(recorder.Writes(), (DspResetPulse + Dsp({0xD1, 0x40, 0xCE})));
         EXPECT_EQ(recorder.Reads(DspStatusPort), 1);
         EXPECT_EQ(recorder.Reads(DspWritePort), 3) << "one status read before each write to a ready DSP";
+        // The ready byte comes well inside the program's hundred reads, as
+        // on a real card, not at the last few of them.
         EXPECT_GE(recorder.Reads(DspReadPort), 1);
-        EXPECT_LE(recorder.Reads(DspReadPort), 100);
+        EXPECT_LE(recorder.Reads(DspReadPort), 25);
         EXPECT_EQ(music::MixRate, 20000);
         EXPECT_TRUE(machine.soundBlaster().speaker());
         EXPECT_EQ(machine.soundBlaster().timeConstant(), 0xCE);
