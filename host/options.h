@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "pc/gf1.h"
-#include "pc/sound_blaster.h"
+#include "pc/gf1/gf1.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 namespace host {
 

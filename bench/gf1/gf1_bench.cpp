@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "pc/gf1.h"
-#include "pc/gf1_port_client.h"
+#include "pc/gf1/gf1.h"
+#include "pc/gf1/port_client.h"
 
 namespace {
 

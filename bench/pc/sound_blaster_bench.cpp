@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/dma.h"
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "pc/gf1.h"
+#include "pc/gf1/gf1.h"
 
 #include <algorithm>
 
-#include "pc/gf1_registers.h"
+#include "pc/gf1/registers.h"
 
 namespace pc {
 

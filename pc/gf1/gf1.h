@@ -10,9 +10,9 @@
 
 #include "pc/audio_ring.h"
 #include "pc/event_queue.h"
-#include "pc/gf1_mixer.h"
-#include "pc/gf1_timers.h"
-#include "pc/gf1_voice.h"
+#include "pc/gf1/mixer.h"
+#include "pc/gf1/timers.h"
+#include "pc/gf1/voice.h"
 #include "pc/port_bus.h"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "pc/gf1_mixer.h"
+#include "pc/gf1/mixer.h"
 
 #include <algorithm>
 #include <cstring>

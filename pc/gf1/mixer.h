@@ -7,7 +7,7 @@
 
 #include "pc/audio_ring.h"
 #include "pc/event_queue.h"
-#include "pc/gf1_voice.h"
+#include "pc/gf1/voice.h"
 
 namespace pc {
 

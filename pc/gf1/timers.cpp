@@ -1,4 +1,4 @@
-#include "pc/gf1_timers.h"
+#include "pc/gf1/timers.h"
 
 #include "pc/clock.h"
 

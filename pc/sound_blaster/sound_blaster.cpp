@@ -1,4 +1,4 @@
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 namespace pc {
 
@@ -12,7 +12,6 @@ constexpr uint8_t SpeakerOn = 0xD1;
 constexpr uint8_t SpeakerOff = 0xD3;
 constexpr uint8_t GetVersion = 0xE1;
 
-constexpr uint8_t MixerReset = 0x00;
 constexpr uint8_t PowerOnTimeConstant = 0xA6;  // about 11 kHz
 constexpr uint32_t PowerOnBlockSize = 0x800;
 constexpr uint8_t ReadyStatus = 0x7F;  // bit 7 clear
@@ -60,8 +59,7 @@ void SoundBlaster::Reset(Time) {
     parametersWanted_ = parametersTaken_ = 0;
     readCount_ = 0;
     readLatch_ = FloatingBus;
-    mixerIndex_ = 0;
-    for (uint8_t& r : mixer_) r = 0;
+    mixer_.Reset();
     dac_.Reset(timeConstant_);
 }
 
@@ -78,7 +76,7 @@ uint8_t SoundBlaster::In(uint16_t port) {
         case ReadStatusOffset:
             interruptPending_ = false;  // the read acknowledges the DSP's interrupt
             return readCount_ > 0 ? DataWaitingStatus : ReadyStatus;
-        case MixerDataOffset: return mixer_[mixerIndex_];
+        case MixerDataOffset: return mixer_.ReadData();
         default: return FloatingBus;  // write-only ports
     }
 }
@@ -87,8 +85,8 @@ void SoundBlaster::Out(uint16_t port, uint8_t value) {
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case ResetOffset: WriteReset(value); break;
         case WriteOffset: WriteCommandByte(value); break;
-        case MixerIndexOffset: mixerIndex_ = value; break;
-        case MixerDataOffset: WriteMixer(value); break;
+        case MixerIndexOffset: mixer_.WriteIndex(value); break;
+        case MixerDataOffset: mixer_.WriteData(value); break;
     }
 }
 
@@ -195,18 +193,6 @@ void SoundBlaster::RaiseInterrupt() {
     if (interruptPending_) return;
     interruptPending_ = true;
     raiseIrq_(jumpers_.irq == CascadeIrq ? RedirectedCascadeIrq : jumpers_.irq);
-}
-
-// --- the Pro's mixer
-
-void SoundBlaster::WriteMixer(uint8_t value) {
-    if (mixerIndex_ == MixerReset) {
-        for (uint8_t& r : mixer_) r = 0;
-        dac_.SetStereo(false);
-        return;
-    }
-    mixer_[mixerIndex_] = value;
-    if (mixerIndex_ == OutputControlRegister) dac_.SetStereo(value & StereoBit);
 }
 
 }  // namespace pc

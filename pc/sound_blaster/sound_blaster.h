@@ -1,6 +1,6 @@
 // The Sound Blaster (mono) and Sound Blaster Pro at the port, IRQ and DMA
 // channel 1 its jumpers give: the DSP's reset, read and write ports, the
-// 8-bit DMA output commands and, on the Pro, the mixer's stereo switch. The
+// 8-bit DMA output commands and, on the Pro, the mixer's ports. The
 // DSP takes a byte from the DMA controller on every tick of its sample clock
 // in emulated time and plays it into the card's AudioOutput.
 #pragma once
@@ -11,7 +11,8 @@
 #include "pc/dma.h"
 #include "pc/event_queue.h"
 #include "pc/port_bus.h"
-#include "pc/sound_blaster_dac.h"
+#include "pc/sound_blaster/dac.h"
+#include "pc/sound_blaster/mixer.h"
 
 namespace pc {
 
@@ -33,8 +34,6 @@ public:
 
     static constexpr Time ResetDelay = 100 * Microsecond;
     static constexpr uint8_t ReadyByte = 0xAA;
-    static constexpr uint8_t OutputControlRegister = 0x0E;
-    static constexpr uint8_t StereoBit = 0x02;
 
     // raiseIrq gets the PIC line; a card jumpered to IRQ 2 of an AT's bus
     // drives line 9 of the second controller.
@@ -70,7 +69,6 @@ private:
     void StartTransfer(bool autoInitialise);
     void OnSampleClock(Time when);
     void RaiseInterrupt();
-    void WriteMixer(uint8_t value);
     void PushReadByte(uint8_t value);
 
     SoundBlasterJumpers jumpers_;
@@ -81,6 +79,7 @@ private:
     EventQueue::Slot sampleClockSlot_;
     EventQueue::Slot resetSlot_;
     SoundBlasterDac dac_;
+    SoundBlasterMixer mixer_{dac_};
 
     bool resetLine_ = false;
     bool highSpeed_ = false;  // deaf to commands until the next reset
@@ -98,9 +97,6 @@ private:
     uint8_t readQueue_[4] = {};
     int readCount_ = 0;
     uint8_t readLatch_ = 0xFF;
-
-    uint8_t mixerIndex_ = 0;
-    uint8_t mixer_[256] = {};
 };
 
 }  // namespace pc

@@ -1,11 +1,11 @@
-#include "pc/gf1.h"
+#include "pc/gf1/gf1.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "pc/gf1_port_client.h"
+#include "pc/gf1/port_client.h"
 #include "pc/machine.h"
 #include "platform/gf1.h"
 

@@ -1,4 +1,4 @@
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +246,7 @@ TEST(SoundBlasterPlayback, TheSpeakerOffIsSilence) {
 
 TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     Rig rig;
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
     rig.Ready();
     rig.ProgramDma(0x0FFF);
     rig.Dsp({0x48, 0xFF, 0x0F, 0x90});
@@ -254,7 +254,7 @@ TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     EXPECT_EQ(rig.Drain(), rig.BufferSamples(0, 100)) << "50 pairs; byte 100 waits for its right side";
     EXPECT_EQ(rig.card.output().channels, 2);
     EXPECT_DOUBLE_EQ(rig.card.output().sampleRate, 10000) << "the byte rate is shared by both sides";
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);  // the waiting left byte is dropped
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);  // the waiting left byte is dropped
     rig.RunFor(4 * At20000);
     EXPECT_EQ(rig.Drain(), rig.BufferSamples(101, 4)) << "the first byte after the switch goes left";
     EXPECT_EQ(rig.In(SoundBlaster::MixerDataOffset), 0x22);
@@ -262,7 +262,7 @@ TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
 
 TEST(SoundBlasterStereo, ThePlainCardHasNoMixer) {
     Rig rig({true, Base, 7, false});
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
     EXPECT_EQ(rig.In(SoundBlaster::MixerDataOffset), 0xFF);
     rig.Ready();
     rig.ProgramDma(0x0FFF);
