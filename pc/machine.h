@@ -15,7 +15,6 @@
 #include "pc/clock.h"
 #include "pc/dma.h"
 #include "pc/dos_arena.h"
-#include "pc/event_queue.h"
 #include "pc/gf1/gf1.h"
 #include "pc/keyboard.h"
 #include "pc/physical_memory.h"
@@ -25,6 +24,7 @@
 #include "pc/real_time_pacer.h"
 #include "pc/sound_blaster/sound_blaster.h"
 #include "pc/text_console.h"
+#include "pc/timeline.h"
 #include "pc/vga.h"
 
 namespace pc {
@@ -110,10 +110,9 @@ public:
     // the CPU thread to let the host stop the run (window closed).
     void RequestStop() { stopRequested_ = true; }
 
-    Time now() const { return now_; }
+    Time now() const { return timeline_.now(); }
     const BusProfile& profile() const { return config_.profile; }
     PhysicalMemory& memory() { return memory_; }
-    EventQueue& events() { return events_; }
     PortBus& ports() { return ports_; }
     Vga& vga() { return vga_; }
     Pic& pic() { return pic_; }
@@ -135,7 +134,7 @@ private:
 
     MachineConfig config_;
     PhysicalMemory memory_;
-    EventQueue events_;
+    Timeline timeline_;
     PortBus ports_;
     Pic pic_;
     Pit pit_;
@@ -148,7 +147,6 @@ private:
     DosArena arena_;
     RealTimePacer pacer_;
 
-    Time now_ = 0;
     bool interruptFlag_ = true;
     int handlerDepth_ = 0;
 

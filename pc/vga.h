@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "pc/display_frame.h"
-#include "pc/event_queue.h"
 #include "pc/physical_memory.h"
 #include "pc/port_bus.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -35,9 +35,9 @@ public:
 
     using RetraceObserver = std::function<void(Vga&, Time)>;
 
-    Vga(EventQueue& events, PhysicalMemory& memory, std::function<Time()> now);
+    Vga(Timeline& time, PhysicalMemory& memory);
     void Attach(PortBus& bus);
-    void Reset(Time now);  // power-on: text mode 03h
+    void Reset();  // power-on: text mode 03h
 
     void SetMode(uint8_t mode);  // the video BIOS's mode set
     bool textMode() const { return textMode_; }
@@ -72,10 +72,9 @@ private:
     void ScanOutText(DisplayFrame& frame) const;
     void LoadDefaultDac();
 
-    EventQueue& events_;
+    Timeline& time_;
     PhysicalMemory& memory_;
-    std::function<Time()> now_;
-    EventQueue::Slot retraceSlot_;
+    Timeline::Slot retraceSlot_;
     RetraceObserver observer_;
 
     Time origin_ = 0;

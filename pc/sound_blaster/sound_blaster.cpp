@@ -31,11 +31,11 @@ int ParameterCount(uint8_t command) {
 
 }  // namespace
 
-SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, EventQueue& events, Dma& dma,
-                           std::function<Time()> now, std::function<void(int line)> raiseIrq)
-    : jumpers_(jumpers), events_(events), dma_(dma), now_(std::move(now)), raiseIrq_(std::move(raiseIrq)) {
-    sampleClockSlot_ = events_.AddSlot([this](Time when) { OnSampleClock(when); });
-    resetSlot_ = events_.AddSlot([this](Time when) { FinishReset(when); });
+SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, Dma& dma,
+                           std::function<void(int line)> raiseIrq)
+    : jumpers_(jumpers), time_(time), dma_(dma), raiseIrq_(std::move(raiseIrq)) {
+    sampleClockSlot_ = time_.AddSlot([this](Time when) { OnSampleClock(when); });
+    resetSlot_ = time_.AddSlot([this](Time when) { FinishReset(when); });
 }
 
 void SoundBlaster::Attach(PortBus& bus) {
@@ -49,9 +49,9 @@ void SoundBlaster::Attach(PortBus& bus) {
     }
 }
 
-void SoundBlaster::Reset(Time) {
-    events_.Cancel(sampleClockSlot_);
-    events_.Cancel(resetSlot_);
+void SoundBlaster::Reset() {
+    time_.Cancel(sampleClockSlot_);
+    time_.Cancel(resetSlot_);
     resetLine_ = highSpeed_ = interruptPending_ = false;
     timeConstant_ = PowerOnTimeConstant;
     blockSize_ = PowerOnBlockSize;
@@ -99,8 +99,8 @@ void SoundBlaster::WriteReset(uint8_t value) {
     if (line == resetLine_) return;
     resetLine_ = line;
     if (line) {
-        events_.Cancel(sampleClockSlot_);
-        events_.Cancel(resetSlot_);
+        time_.Cancel(sampleClockSlot_);
+        time_.Cancel(resetSlot_);
         transfer_ = Transfer{};
         highSpeed_ = interruptPending_ = false;
         parametersWanted_ = parametersTaken_ = 0;
@@ -108,7 +108,7 @@ void SoundBlaster::WriteReset(uint8_t value) {
         readLatch_ = FloatingBus;
         dac_.SetSpeaker(false);
     } else {
-        events_.Schedule(resetSlot_, now_() + ResetDelay);
+        time_.Schedule(resetSlot_, time_.now() + ResetDelay);
     }
 }
 
@@ -164,7 +164,7 @@ void SoundBlaster::RunCommand() {
 // A new transfer replaces the one running; its first byte is taken at once.
 void SoundBlaster::StartTransfer(bool autoInitialise) {
     transfer_ = Transfer{true, autoInitialise, blockSize_};
-    events_.Schedule(sampleClockSlot_, now_());
+    time_.Schedule(sampleClockSlot_, time_.now());
 }
 
 // One tick of the sample clock: the block that has played out ends with the
@@ -184,7 +184,7 @@ void SoundBlaster::OnSampleClock(Time when) {
         dac_.Play(byte);
         --transfer_.bytesLeft;
     }
-    events_.Schedule(sampleClockSlot_, when + BytePeriod());
+    time_.Schedule(sampleClockSlot_, when + BytePeriod());
 }
 
 // The request line stays up until the DSP is acknowledged, so an

@@ -9,10 +9,10 @@
 
 #include "pc/audio_ring.h"
 #include "pc/dma.h"
-#include "pc/event_queue.h"
 #include "pc/port_bus.h"
 #include "pc/sound_blaster/dac.h"
 #include "pc/sound_blaster/mixer.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -37,10 +37,9 @@ public:
 
     // raiseIrq gets the PIC line; a card jumpered to IRQ 2 of an AT's bus
     // drives line 9 of the second controller.
-    SoundBlaster(const SoundBlasterJumpers& jumpers, EventQueue& events, Dma& dma, std::function<Time()> now,
-                 std::function<void(int line)> raiseIrq);
+    SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, Dma& dma, std::function<void(int line)> raiseIrq);
     void Attach(PortBus& bus);  // maps the card's ports; no card maps nothing
-    void Reset(Time now);       // power-on
+    void Reset();               // power-on
 
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;
@@ -72,12 +71,11 @@ private:
     void PushReadByte(uint8_t value);
 
     SoundBlasterJumpers jumpers_;
-    EventQueue& events_;
+    Timeline& time_;
     Dma& dma_;
-    std::function<Time()> now_;
     std::function<void(int)> raiseIrq_;
-    EventQueue::Slot sampleClockSlot_;
-    EventQueue::Slot resetSlot_;
+    Timeline::Slot sampleClockSlot_;
+    Timeline::Slot resetSlot_;
     SoundBlasterDac dac_;
     SoundBlasterMixer mixer_{dac_};
 

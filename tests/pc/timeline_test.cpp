@@ -1,4 +1,4 @@
-#include "pc/event_queue.h"
+#include "pc/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -7,37 +7,57 @@
 namespace pc {
 namespace {
 
-TEST(EventQueue, FiresDueEventsInTimeOrderAndLetsHandlersReschedule) {
-    EventQueue q;
+TEST(Timeline, FiresDueEventsInTimeOrderAndLetsHandlersReschedule) {
+    Timeline time;
     std::vector<std::pair<char, Time>> fired;
-    EventQueue::Slot a = 0, b = 0;
-    a = q.AddSlot([&](Time t) {
+    std::vector<Time> presents;
+    Timeline::Slot a = 0, b = 0;
+    a = time.AddSlot([&](Time t) {
         fired.push_back({'a', t});
-        if (t < 300) q.Schedule(a, t + 100);
+        presents.push_back(time.now());
+        if (t < 300) time.Schedule(a, t + 100);
     });
-    b = q.AddSlot([&](Time t) { fired.push_back({'b', t}); });
-    q.Schedule(a, 100);
-    q.Schedule(b, 150);
-    q.FireDue(250);
+    b = time.AddSlot([&](Time t) { fired.push_back({'b', t}); });
+    time.Schedule(a, 100);
+    time.Schedule(b, 150);
+    time.AdvanceTo(250);
     EXPECT_EQ(fired, (std::vector<std::pair<char, Time>>{{'a', 100}, {'b', 150}, {'a', 200}}));
-    q.FireDue(1000);
+    EXPECT_EQ(presents, (std::vector<Time>{250, 250})) << "the present has moved on before anything fires";
+    time.AdvanceTo(1000);
     EXPECT_EQ(fired.size(), 4u);  // a once more, at 300, which does not reschedule
-    EXPECT_EQ(q.NextDue(), EventQueue::Never);
+    EXPECT_EQ(time.NextDue(), Timeline::Never);
+    EXPECT_EQ(time.now(), 1000u);
 }
 
-TEST(EventQueue, CancelledAndRescheduledSlotsFireOnlyAtTheirNewTime) {
-    EventQueue q;
+TEST(Timeline, CancelledAndRescheduledSlotsFireOnlyAtTheirNewTime) {
+    Timeline time;
     int count = 0;
-    const auto s = q.AddSlot([&](Time) { ++count; });
-    q.Schedule(s, 10);
-    q.Cancel(s);
-    q.FireDue(20);
+    const auto s = time.AddSlot([&](Time) { ++count; });
+    time.Schedule(s, 10);
+    time.Cancel(s);
+    time.AdvanceTo(20);
     EXPECT_EQ(count, 0);
-    q.Schedule(s, 30);
-    q.Schedule(s, 50);  // later than before: the earlier time is forgotten
-    q.FireDue(40);
+    time.Schedule(s, 30);
+    time.Schedule(s, 50);  // later than before: the earlier time is forgotten
+    time.AdvanceTo(40);
     EXPECT_EQ(count, 0);
-    q.FireDue(50);
+    time.AdvanceTo(50);
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Timeline, ResetGoesBackToZeroWithNothingDueAndKeepsTheSlots) {
+    Timeline time;
+    int count = 0;
+    const auto s = time.AddSlot([&](Time) { ++count; });
+    time.Schedule(s, 500);
+    time.AdvanceTo(100);
+    time.Reset();
+    EXPECT_EQ(time.now(), 0u);
+    EXPECT_EQ(time.NextDue(), Timeline::Never);
+    time.AdvanceTo(1000);
+    EXPECT_EQ(count, 0);
+    time.Schedule(s, 1500);
+    time.AdvanceTo(1500);
     EXPECT_EQ(count, 1);
 }
 
