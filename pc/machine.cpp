@@ -78,7 +78,6 @@ void Machine::InstallBios() {
 void Machine::Reset() {
     timeline_.Reset();
     interruptFlag_ = true;
-    handlerDepth_ = 0;
     aborted_ = false;
     abortMessage_.clear();
     stopRequested_ = false;
@@ -202,9 +201,7 @@ void Machine::TakeInterrupts() {
         if (vector < 0) return;
         // Entered with interrupts disabled; the iret restores the flag.
         interruptFlag_ = false;
-        ++handlerDepth_;
         CallHandler(ReadVector(static_cast<uint8_t>(vector)));
-        --handlerDepth_;
         interruptFlag_ = true;
     }
 }
@@ -286,7 +283,7 @@ uint8_t Machine::DosReadKey() {
     uint16_t key = 0;
     while (!keyboard_.TakeKey(key)) {
         const bool coming = keyboard_.HasPendingKey() || hostKeysWaiting_.load();
-        if (!coming && !config_.realTime && !(keyWaitPolicy_ && keyWaitPolicy_())) {
+        if (!coming && !config_.realTime) {
             Abort(2, "the program waits for a key that no option will type");
         }
         Idle(Millisecond);

@@ -85,7 +85,6 @@ public:
 
     // --- interrupts
     FarAddress RegisterHandler(std::function<void()> handler, void* key);
-    FarAddress AddressOf(void* key) const;
     void CallHandler(FarAddress address);
     FarAddress ReadVector(uint8_t vector) const;
     void WriteVector(uint8_t vector, FarAddress address);
@@ -103,9 +102,6 @@ public:
     void SetRetraceObserver(Vga::RetraceObserver observer) { vga_.SetRetraceObserver(std::move(observer)); }
     void SetConsoleObserver(std::function<void(uint8_t)> observer) { consoleObserver_ = std::move(observer); }
     void SetPortObserver(std::function<void(const PortAccess&)> observer) { portObserver_ = std::move(observer); }
-    // Asked when DOS waits for a key and none is buffered or on its way;
-    // returns false when none will ever come (the run is then aborted).
-    void SetKeyWaitPolicy(std::function<bool()> policy) { keyWaitPolicy_ = std::move(policy); }
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
     void RequestStop() { stopRequested_ = true; }
@@ -118,12 +114,10 @@ public:
     Pic& pic() { return pic_; }
     Pit& pit() { return pit_; }
     Keyboard& keyboard() { return keyboard_; }
-    DosArena& arena() { return arena_; }
     Dma& dma() { return dma_; }
     SoundBlaster& soundBlaster() { return soundBlaster_; }
     AudioOutput& soundBlasterOutput() { return soundBlaster_.output(); }
     AudioOutput& gusOutput() { return gus_.output(); }
-    int handlerDepth() const { return handlerDepth_; }
 
 private:
     void Reset();
@@ -131,6 +125,7 @@ private:
     void InstallBios();
     void TakeInterrupts();
     void DeliverHostKeys();
+    FarAddress AddressOf(void* key) const;
 
     MachineConfig config_;
     PhysicalMemory memory_;
@@ -148,7 +143,6 @@ private:
     RealTimePacer pacer_;
 
     bool interruptFlag_ = true;
-    int handlerDepth_ = 0;
 
     struct Handler {
         FarAddress address;
@@ -160,7 +154,6 @@ private:
 
     std::function<void(uint8_t)> consoleObserver_;
     std::function<void(const PortAccess&)> portObserver_;
-    std::function<bool()> keyWaitPolicy_;
 
     std::mutex hostKeysMutex_;
     std::vector<KeyPress> hostKeys_;

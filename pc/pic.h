@@ -36,7 +36,6 @@ public:
         uint8_t vectorBase = 0;
     };
     const Controller& master() const { return master_; }
-    const Controller& slave() const { return slave_; }
 
 private:
     // The highest-priority request of a controller that nothing of equal or

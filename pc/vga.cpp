@@ -201,7 +201,6 @@ uint8_t Vga::ReadMemory8(uint16_t offset) const {
 
 void Vga::ScanOut(DisplayFrame& frame) const {
     frame.dac = dac_;
-    frame.retrace = retraceCount_;
     frame.textMode = textMode_;
     if (textMode_) {
         ScanOutText(frame);

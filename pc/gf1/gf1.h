@@ -48,7 +48,6 @@ public:
     void Out(uint16_t port, uint8_t value) override;
 
     AudioOutput& output() { return mixer_.output(); }
-    const GusJumpers& jumpers() const { return jumpers_; }
 
 private:
     uint16_t SelectedRegisterWord() const;

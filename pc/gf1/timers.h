@@ -34,7 +34,6 @@ public:
 
     uint8_t status() const { return status_; }
     bool interrupting() const { return (status_ & enables_) != 0; }
-    bool running(int timer) const { return timers_[timer].running; }
 
 private:
     struct Timer {

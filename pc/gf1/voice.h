@@ -33,7 +33,6 @@ public:
     bool playing() const { return (control_ & (Stopped | Stop)) == 0; }
     bool ramping() const { return (rampControl_ & (Stopped | Stop)) == 0; }
     uint32_t address() const { return position_ >> FractionBits; }
-    uint16_t volume12() const { return volume_; }
 
 private:
     // The steps of one output sample: inline, as Render runs them for every

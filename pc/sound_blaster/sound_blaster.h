@@ -45,9 +45,7 @@ public:
     void Out(uint16_t port, uint8_t value) override;
 
     AudioOutput& output() { return dac_.output(); }
-    const SoundBlasterJumpers& jumpers() const { return jumpers_; }
     bool playing() const { return transfer_.active; }
-    bool interruptPending() const { return interruptPending_; }
     uint8_t timeConstant() const { return timeConstant_; }
     bool speaker() const { return dac_.speaker(); }
     bool stereo() const { return dac_.stereo(); }
