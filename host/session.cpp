@@ -107,7 +107,7 @@ void Session::FlushCapture() {
 // A display frame is the retrace at which FrameCounter reads its number; a
 // number that several retraces share (before the frame timer runs) is
 // captured at the last of them.
-void Session::OnRetrace(pc::Vga& vga, pc::Time) {
+void Session::OnRetrace(pc::Vga& vga) {
     if (recordingWav()) wav_.Drain(ChosenCardOutput(), relay_);
     const ProgramView view = ReadProgramView();
     const bool newFrame = !haveLastFrame_ || view.frame != lastFrame_;
@@ -134,7 +134,7 @@ void Session::OnRetrace(pc::Vga& vga, pc::Time) {
 }
 
 int Session::Run() {
-    machine_.SetRetraceObserver([this](pc::Vga& vga, pc::Time when) { OnRetrace(vga, when); });
+    machine_.SetRetraceObserver([this](pc::Vga& vga) { OnRetrace(vga); });
     if (console_) {
         machine_.SetConsoleObserver([this](uint8_t c) { std::fputc(c, console_); });
     }

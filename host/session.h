@@ -46,7 +46,7 @@ public:
     void SetAudioRelay(pc::AudioOutput* relay) { relay_ = relay; }
 
 private:
-    void OnRetrace(pc::Vga& vga, pc::Time when);
+    void OnRetrace(pc::Vga& vga);
     void FlushCapture();
     void WriteTraceLine(const ProgramView& view);
     void ReportWriteFailure(const std::string& message);

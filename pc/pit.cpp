@@ -3,7 +3,7 @@
 namespace pc {
 
 Pit::Pit(Timeline& time, std::function<void()> raiseIrq0) : time_(time), raiseIrq0_(std::move(raiseIrq0)) {
-    edgeSlot_ = time_.AddSlot([this](Time when) { OnEdge(when); });
+    edgeSlot_ = time_.AddSlot([this](Time) { OnEdge(); });
 }
 
 void Pit::Attach(PortBus& bus) {
@@ -44,13 +44,12 @@ void Pit::ScheduleNextEdge(Time now) {
     time_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
 }
 
-void Pit::OnEdge(Time when) {
+void Pit::OnEdge() {
     raiseIrq0_();
     if (mode_ == 3) {
         nextEdgeTick_ += reload_;
         time_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
     }
-    (void)when;
 }
 
 uint16_t Pit::CountAt(Time t) const {

@@ -30,7 +30,7 @@ public:
 private:
     void Load(Time now);
     void ScheduleNextEdge(Time now);
-    void OnEdge(Time when);
+    void OnEdge();
     uint64_t Tick(Time t) const { return CyclesAt(t, ClockHz); }
 
     Timeline& time_;

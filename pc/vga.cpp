@@ -27,7 +27,7 @@ constexpr uint8_t MemoryModeSequential = 0x04;  // odd/even off
 }  // namespace
 
 Vga::Vga(Timeline& time, PhysicalMemory& memory) : time_(time), memory_(memory) {
-    retraceSlot_ = time_.AddSlot([this](Time when) { OnRetraceStart(when); });
+    retraceSlot_ = time_.AddSlot([this](Time) { OnRetraceStart(); });
 }
 
 void Vga::Attach(PortBus& bus) {
@@ -68,12 +68,12 @@ void Vga::ScheduleRetrace(Time after) {
     time_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
 }
 
-void Vga::OnRetraceStart(Time when) {
+void Vga::OnRetraceStart() {
     latchedStart_ = static_cast<uint16_t>(crtc_[StartHigh] << 8 | crtc_[StartLow]);
     ++retraceCount_;
     ++nextRetraceFrame_;
     time_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
-    if (observer_) observer_(*this, when);
+    if (observer_) observer_(*this);
 }
 
 void Vga::LoadDefaultDac() {

@@ -33,7 +33,7 @@ public:
     static constexpr int RetraceLines = 2;
     static constexpr uint32_t TextBufferLinear = 0xB8000;
 
-    using RetraceObserver = std::function<void(Vga&, Time)>;
+    using RetraceObserver = std::function<void(Vga&)>;
 
     Vga(Timeline& time, PhysicalMemory& memory);
     void Attach(PortBus& bus);
@@ -66,7 +66,7 @@ public:
     uint64_t retraceCount() const { return retraceCount_; }
 
 private:
-    void OnRetraceStart(Time when);
+    void OnRetraceStart();
     void ScheduleRetrace(Time after);
     void ScanOutGraphics(DisplayFrame& frame) const;
     void ScanOutText(DisplayFrame& frame) const;

@@ -35,7 +35,7 @@ SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, D
                            std::function<void(int line)> raiseIrq)
     : jumpers_(jumpers), time_(time), dma_(dma), raiseIrq_(std::move(raiseIrq)) {
     sampleClockSlot_ = time_.AddSlot([this](Time when) { OnSampleClock(when); });
-    resetSlot_ = time_.AddSlot([this](Time when) { FinishReset(when); });
+    resetSlot_ = time_.AddSlot([this](Time) { FinishReset(); });
 }
 
 void SoundBlaster::Attach(PortBus& bus) {
@@ -112,7 +112,7 @@ void SoundBlaster::WriteReset(uint8_t value) {
     }
 }
 
-void SoundBlaster::FinishReset(Time) { PushReadByte(ReadyByte); }
+void SoundBlaster::FinishReset() { PushReadByte(ReadyByte); }
 
 void SoundBlaster::PushReadByte(uint8_t value) {
     if (readCount_ < static_cast<int>(sizeof readQueue_)) readQueue_[readCount_++] = value;

@@ -60,7 +60,7 @@ private:
     };
 
     void WriteReset(uint8_t value);
-    void FinishReset(Time when);
+    void FinishReset();
     void WriteCommandByte(uint8_t value);
     void RunCommand();
     void StartTransfer(bool autoInitialise);

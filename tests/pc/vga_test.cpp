@@ -102,7 +102,7 @@ TEST_F(VgaTest, TimingIsAbout70HzWithATwoLineRetrace) {
 
 TEST_F(VgaTest, RetracesAreDeliveredToTheObserverOncePerFrame) {
     int seen = 0;
-    vga.SetRetraceObserver([&](Vga&, Time) { ++seen; });
+    vga.SetRetraceObserver([&](Vga&) { ++seen; });
     RunTo(Second);
     EXPECT_EQ(seen, 70);
 }
