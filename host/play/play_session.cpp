@@ -77,7 +77,7 @@ public:
         target_ = static_cast<uint64_t>(options_.seconds.value_or(LongestSong) * result_.frameRate);
         start_ = lastTimerInterrupt_ = machine_.now();
         mixedAtStart_ = music::FramesMixed;
-        if (card_.timerDriven) machine_.SetPortObserver([this](const pc::PortAccess& access) { See(access); });
+        if (card_.timerDriven) machine_.SetPortObserver([this](const pc::PortAccess& access) { NoteAccess(access); });
         current = this;
         music::RowStartHook = [] { current->StartRow(); };
         MusicCall(Function::StartPlayback);
@@ -107,7 +107,7 @@ private:
                                      result_.frameRate);
     }
 
-    void See(const pc::PortAccess& access) {
+    void NoteAccess(const pc::PortAccess& access) {
         if (!access.write && access.port == card_.port + pc::Gf1::IrqStatusPort) lastTimerInterrupt_ = access.time;
     }
 
