@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/gf1/gf1.h"
+#include "pc/sound_blaster/sound_blaster.h"
+
 namespace host {
 
 struct CardJumpers {
@@ -19,8 +22,8 @@ struct Options {
     std::string device;            // none, sb, sbpro, gus; empty: ask in the menu
     std::optional<uint16_t> port;  // answers to the menu
     std::optional<uint8_t> irq;
-    CardJumpers sb{true, 0x220, 7};
-    CardJumpers gus{true, 0x240, 5};
+    CardJumpers sb{true, pc::SoundBlasterJumpers{}.port, pc::SoundBlasterJumpers{}.irq};
+    CardJumpers gus{true, pc::GusJumpers{}.port, pc::GusJumpers{}.irq};
     std::string keys;              // typed at start
     std::optional<uint32_t> keyAt; // display frame of a key press
     std::set<uint32_t> captureFrames;

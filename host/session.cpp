@@ -156,7 +156,8 @@ void Session::FlushCapture() {
 // A display frame is the retrace at which FrameCounter reads its number; a
 // number that several retraces share (before the frame timer runs) is
 // captured at the last of them.
-void Session::OnRetrace(pc::Vga& vga, pc::Time when) {
+void Session::OnRetrace(pc::Vga& vga) {
+    const pc::Time when = machine_.now();
     if (recordingWav()) {
         wav_.Drain(ChosenCardOutput(), relay_);
         CheckWav();
@@ -214,7 +215,7 @@ void Session::WatchForStop(pc::Time when) {
 }
 
 int Session::Run() {
-    machine_.SetRetraceObserver([this](pc::Vga& vga, pc::Time when) { OnRetrace(vga, when); });
+    machine_.SetRetraceObserver([this](pc::Vga& vga) { OnRetrace(vga); });
     if (console_) {
         // Seldom written, so flushed at once: a failure shows at the byte.
         machine_.SetConsoleObserver([this](uint8_t c) {

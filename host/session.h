@@ -59,7 +59,7 @@ private:
         std::string message;
     };
 
-    void OnRetrace(pc::Vga& vga, pc::Time when);
+    void OnRetrace(pc::Vga& vga);
     void OnNewFrame(const ProgramView& view, pc::Time when);
     void WatchForStop(pc::Time when);
     void FlushCapture();

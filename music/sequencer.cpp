@@ -7,9 +7,13 @@
 #include "music/module/module_layout.h"
 #include "music/module/order_list.h"
 #include "music/module/row_parser.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
+#include "platform/program_data.h"
 
 namespace music {
+
+PROGRAM_STATE RowStartObserver RowStartHook;
 
 void Tick() {
     SamplesLeftInTick = SamplesPerTick;
@@ -22,6 +26,7 @@ void Tick() {
 }
 
 void NewRow() {
+    if (RowStartHook) RowStartHook();
     PlayerFlags |= FirstTickPending;
     RowCounter = static_cast<uint16_t>(RowCounter + 1);
     for (int channel = 0; channel < ChannelSlots; ++channel) {

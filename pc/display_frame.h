@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/clock.h"
-
 namespace pc {
 
 struct TextScreen {
@@ -23,8 +21,6 @@ struct DisplayFrame {
     std::vector<uint8_t> pixels;       // colour indices, row-major
     std::array<uint8_t, 768> dac{};    // 6-bit red, green, blue per colour
     TextScreen text;
-    uint64_t retrace = 0;  // count of retraces since reset
-    Time time = 0;
 };
 
 }  // namespace pc

@@ -10,6 +10,4 @@ RowStart NextRowStart(uint64_t frame) {
     return {frame, order, music::OrderEntry(order), music::Row};
 }
 
-uint64_t FramesSinceLastTick() { return music::SamplesPerTick - music::SamplesLeftInTick; }
-
 }  // namespace play

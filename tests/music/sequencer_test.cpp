@@ -7,6 +7,7 @@
 #include "music/channel_state.h"
 #include "music/module/module_loader.h"
 #include "music/module/order_list.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "tests/music/music_fixture.h"
@@ -66,6 +67,25 @@ TEST_F(SequencerTest, FirstTickPendingLastsUntilTheFirstTickOfTheRow) {
     const std::vector<int> pending =
         AfterEachTick(4, [] { return (music::PlayerFlags & music::FirstTickPending) ? 1 : 0; });
     EXPECT_EQ(pending, (std::vector<int>{0, 0, 1, 0}));
+}
+
+// The row-start hook sees every row the sequencer starts, a break's too,
+// before the row is read: not yet counted, the position still the row's.
+TEST_F(SequencerTest, RowStartHookSeesEachRowBeforeItIsRead) {
+    using Seen = std::tuple<int, int, int>;  // RowCounter, NextOrder, Row
+    static std::vector<Seen> seen;
+    seen.clear();
+    Pattern pattern;
+    pattern.At(1, On(0).Command('C', 0));
+    ModulePlan plan = SimpleModule(pattern, 2);
+    plan.patterns.push_back(Pattern{});
+    plan.orders = {0, 1, 0xFF};
+    Load(plan);
+    music::RowStartHook = [] { seen.emplace_back(music::RowCounter, music::NextOrder, music::Row); };
+    music::StartSequencer();
+    music_test::RunTicks(6);
+    music::RowStartHook = nullptr;
+    EXPECT_EQ(seen, (std::vector<Seen>{{0, 1, 0}, {1, 1, 1}, {2, 2, 0}, {3, 2, 1}}));
 }
 
 TEST_F(SequencerTest, NewRowClearsEffectAndArpeggioStepOfAllChannels) {

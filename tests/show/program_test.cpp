@@ -12,7 +12,7 @@ namespace {
 class ProgramTest : public ::testing::Test {
 protected:
     int RunWithKeyAt(uint16_t frame, pc::KeyPress key, uint16_t endFrame = 0) {
-        machine.SetRetraceObserver([=, this](pc::Vga&, pc::Time) {
+        machine.SetRetraceObserver([=, this](pc::Vga&) {
             const uint16_t now = display::FrameCounter;
             if (now == frame && !pressed) {
                 machine.PressKey(key);

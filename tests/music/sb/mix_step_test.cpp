@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "music/module/module_loader.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
 #include "pc/machine.h"
@@ -138,5 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"StereoAcrossSteps", true, {150, 150}, 1, 50},
                       TickCase{"WholeBuffer", false, {4096}, 40, 4}),
     [](const ::testing::TestParamInfo<TickCase>& info) { return info.param.name; });
+
+// Each tick sees FramesMixed at the frames mixed before it, in whichever
+// step it falls and however the steps divide the frames.
+TEST(MixStep, EachTickSeesTheFramesMixedBeforeIt) {
+    static std::vector<uint32_t> seen;
+    seen.clear();
+    pc::Machine m(sb_test::WithModule(TickCountingModule()));
+    m.Run([&] {
+        sb_test::PrepareMixer(true);
+        ASSERT_FALSE(music::LoadModule(platform::EmbeddedModuleSegment()));
+        music::MixRate = 5000;
+        music::RowStartHook = [] { seen.push_back(music::FramesMixed); };
+        music::StartSequencer();
+        music::MixStep(0, 500);   // 250 frames: ticks at 100 and 200
+        music::MixStep(500, 2);   // 251
+        music::MixStep(502, 98);  // 300, at the step's end: left to the next
+        music::MixStep(600, 4);   // the tick at 300, then 302
+        EXPECT_EQ(music::FramesMixed, 302u);
+    });
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0, 100, 200, 300}));
+}
 
 }  // namespace

@@ -320,6 +320,37 @@ TEST(PlaySongEnd, EndsWhenTheSongComesRound) {
     }
 }
 
+// The start mixes a whole buffer at once, far more than one row at speed 1
+// and tempo 255 (196 frames a tick at 20,000 Hz, 98 in stereo): each of its
+// rows begins at its own tick, and a jump back within it ends the song there.
+TEST(PlaySongEnd, RowsOfTheFirstMixEachBeginAtTheirTick) {
+    music_test::ModulePlan plan;
+    plan.speed = 1;
+    plan.tempo = 255;
+    plan.orders = {0, 0xFF};
+    plan.patterns.resize(1);
+    plan.patterns[0].At(0, music_test::On(0).Note(music_test::NoteByte(4, 0), 1));
+    plan.patterns[0].At(5, music_test::On(1).Command('B', 0));
+    plan.instruments.push_back(
+        music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
+    const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+    const std::pair<play::Device, int> cards[] = {{play::Device::SoundBlaster, 196}, {play::Device::SoundBlasterPro, 98}};
+    for (const auto& [device, tick] : cards) {
+        SCOPED_TRACE(tick);
+        play::PlayOptions options;
+        options.device = device;
+        const play::PlayResult result =
+            play::PlayModule(file, options, [](const int16_t*, size_t, const play::SoundFormat&) {});
+        EXPECT_EQ(result.error, "");
+        ASSERT_EQ(result.rows.size(), 6u);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(result.rows[i].frame, static_cast<uint64_t>(i * tick)) << i;
+            EXPECT_EQ(result.rows[i].row, i);
+        }
+        EXPECT_EQ(result.frames, static_cast<uint64_t>(6 * tick));
+    }
+}
+
 uint32_t Little(const std::string& bytes, size_t at, int width) {
     uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "pc/gf1.h"
-#include "pc/gf1_registers.h"
+#include "pc/gf1/gf1.h"
+#include "pc/gf1/registers.h"
 #include "pc/port_bus.h"
 
 namespace pc {

@@ -1,11 +1,11 @@
-#include "pc/gf1.h"
+#include "pc/gf1/gf1.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "pc/gf1_port_client.h"
+#include "pc/gf1/port_client.h"
 #include "pc/machine.h"
 #include "platform/gf1.h"
 
@@ -31,7 +31,7 @@ constexpr double FullScale = 255.5;
 
 // The card's clock and bus, built before the client that drives them.
 struct Gf1Bus {
-    EventQueue events;
+    Timeline time;
     PortBus bus;
 };
 
@@ -39,12 +39,12 @@ struct Gf1Bus {
 class Gf1Test : public ::testing::Test, protected Gf1Bus, protected Gf1PortClient {
 protected:
     Gf1Test()
-        : Gf1PortClient(bus, Base), gus(GusJumpers{true, Base, 5}, events, [this] { return now; }, [this](int line) {
-              irqs.push_back(now);
+        : Gf1PortClient(bus, Base), gus(GusJumpers{true, Base, 5}, time, [this](int line) {
+              irqs.push_back(time.now());
               lastLine = line;
           }) {
         gus.Attach(bus);
-        gus.Reset(0);
+        gus.Reset();
     }
 
     // Running with output and interrupts on, 16 voices, line out and latches on.
@@ -79,16 +79,13 @@ protected:
         StartVoice(voice, VoiceSetup{at, at, at + 16, 1024, volume, pan, Looped});
     }
 
-    void AdvanceTo(Time t) {
-        now = t;
-        events.FireDue(t);
-    }
-    void AdvanceBy(Time t) { AdvanceTo(now + t); }
+    void AdvanceTo(Time t) { time.AdvanceTo(t); }
+    void AdvanceBy(Time t) { AdvanceTo(time.now() + t); }
     // Advances by `t`, in steps that the ring can hold, and counts the frames.
     size_t AdvanceCountingFrames(Time t) {
         size_t frames = 0;
-        for (const Time end = now + t; now < end;) {
-            AdvanceBy(std::min<Time>(end - now, 100 * Millisecond));
+        for (const Time end = time.now() + t; time.now() < end;) {
+            AdvanceBy(std::min<Time>(end - time.now(), 100 * Millisecond));
             In(0x006);
             frames += Drain().size() / 2;
         }
@@ -117,7 +114,6 @@ protected:
         return samples;
     }
 
-    Time now = 0;
     std::vector<Time> irqs;
     int lastLine = -1;
     Gf1 gus;
@@ -522,7 +518,7 @@ TEST_F(Gf1Test, ATimerInterruptsEvery256MinusItsCountSteps) {
         Write8(TimerControl, bit);
         Out(0x008, 0x04);
         Out(0x009, c.timer == 1 ? 0x01 : 0x02);
-        const Time start = now;
+        const Time start = time.now();
         for (int k = 1; k <= 5; ++k) {
             AdvanceTo(start + k * c.period - 1);
             EXPECT_EQ(irqs.size(), static_cast<size_t>(k - 1));
@@ -586,13 +582,12 @@ TEST_F(Gf1Test, AnUnacknowledgedTimerKeepsItsLineUpAndRaisesNoNewEdge) {
 }
 
 TEST(Gf1Jumpers, ACardOnIrq2DrivesLine9) {
-    EventQueue events;
+    Timeline time;
     PortBus bus;
-    Time now = 0;
     int line = -1;
-    Gf1 gus(GusJumpers{true, 0x220, 2}, events, [&] { return now; }, [&](int l) { line = l; });
+    Gf1 gus(GusJumpers{true, 0x220, 2}, time, [&](int l) { line = l; });
     gus.Attach(bus);
-    gus.Reset(0);
+    gus.Reset();
     Gf1PortClient card(bus, 0x220);
     card.Write8(ResetRegister, 0x07);
     card.Out(0x000, 0x09);
@@ -600,8 +595,7 @@ TEST(Gf1Jumpers, ACardOnIrq2DrivesLine9) {
     card.Write8(TimerControl, 0x04);
     card.Out(0x008, 0x04);
     card.Out(0x009, 0x01);
-    now = Millisecond;
-    events.FireDue(now);
+    time.AdvanceTo(Millisecond);
     EXPECT_EQ(line, 9);
 }
 

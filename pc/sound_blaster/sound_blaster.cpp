@@ -1,4 +1,4 @@
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 namespace pc {
 
@@ -12,7 +12,6 @@ constexpr uint8_t SpeakerOn = 0xD1;
 constexpr uint8_t SpeakerOff = 0xD3;
 constexpr uint8_t GetVersion = 0xE1;
 
-constexpr uint8_t MixerReset = 0x00;
 constexpr uint8_t PowerOnTimeConstant = 0xA6;  // about 11 kHz
 constexpr uint32_t PowerOnBlockSize = 0x800;
 constexpr uint8_t ReadyStatus = 0x7F;  // bit 7 clear
@@ -32,11 +31,11 @@ int ParameterCount(uint8_t command) {
 
 }  // namespace
 
-SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, EventQueue& events, Dma& dma,
-                           std::function<Time()> now, std::function<void(int line)> raiseIrq)
-    : jumpers_(jumpers), events_(events), dma_(dma), now_(std::move(now)), raiseIrq_(std::move(raiseIrq)) {
-    sampleClockSlot_ = events_.AddSlot([this](Time when) { OnSampleClock(when); });
-    resetSlot_ = events_.AddSlot([this](Time when) { FinishReset(when); });
+SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, Dma& dma,
+                           std::function<void(int line)> raiseIrq)
+    : jumpers_(jumpers), time_(time), dma_(dma), raiseIrq_(std::move(raiseIrq)) {
+    sampleClockSlot_ = time_.AddSlot([this](Time when) { OnSampleClock(when); });
+    resetSlot_ = time_.AddSlot([this](Time) { FinishReset(); });
 }
 
 void SoundBlaster::Attach(PortBus& bus) {
@@ -50,9 +49,9 @@ void SoundBlaster::Attach(PortBus& bus) {
     }
 }
 
-void SoundBlaster::Reset(Time) {
-    events_.Cancel(sampleClockSlot_);
-    events_.Cancel(resetSlot_);
+void SoundBlaster::Reset() {
+    time_.Cancel(sampleClockSlot_);
+    time_.Cancel(resetSlot_);
     resetLine_ = highSpeed_ = interruptPending_ = false;
     timeConstant_ = PowerOnTimeConstant;
     blockSize_ = PowerOnBlockSize;
@@ -60,8 +59,7 @@ void SoundBlaster::Reset(Time) {
     parametersWanted_ = parametersTaken_ = 0;
     readCount_ = 0;
     readLatch_ = FloatingBus;
-    mixerIndex_ = 0;
-    for (uint8_t& r : mixer_) r = 0;
+    mixer_.Reset();
     dac_.Reset(timeConstant_);
 }
 
@@ -78,7 +76,7 @@ uint8_t SoundBlaster::In(uint16_t port) {
         case ReadStatusOffset:
             interruptPending_ = false;  // the read acknowledges the DSP's interrupt
             return readCount_ > 0 ? DataWaitingStatus : ReadyStatus;
-        case MixerDataOffset: return mixer_[mixerIndex_];
+        case MixerDataOffset: return mixer_.ReadData();
         default: return FloatingBus;  // write-only ports
     }
 }
@@ -87,8 +85,8 @@ void SoundBlaster::Out(uint16_t port, uint8_t value) {
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case ResetOffset: WriteReset(value); break;
         case WriteOffset: WriteCommandByte(value); break;
-        case MixerIndexOffset: mixerIndex_ = value; break;
-        case MixerDataOffset: WriteMixer(value); break;
+        case MixerIndexOffset: mixer_.WriteIndex(value); break;
+        case MixerDataOffset: mixer_.WriteData(value); break;
     }
 }
 
@@ -101,8 +99,8 @@ void SoundBlaster::WriteReset(uint8_t value) {
     if (line == resetLine_) return;
     resetLine_ = line;
     if (line) {
-        events_.Cancel(sampleClockSlot_);
-        events_.Cancel(resetSlot_);
+        time_.Cancel(sampleClockSlot_);
+        time_.Cancel(resetSlot_);
         transfer_ = Transfer{};
         highSpeed_ = interruptPending_ = false;
         parametersWanted_ = parametersTaken_ = 0;
@@ -110,11 +108,11 @@ void SoundBlaster::WriteReset(uint8_t value) {
         readLatch_ = FloatingBus;
         dac_.SetSpeaker(false);
     } else {
-        events_.Schedule(resetSlot_, now_() + ResetDelay);
+        time_.Schedule(resetSlot_, time_.now() + ResetDelay);
     }
 }
 
-void SoundBlaster::FinishReset(Time) { PushReadByte(ReadyByte); }
+void SoundBlaster::FinishReset() { PushReadByte(ReadyByte); }
 
 void SoundBlaster::PushReadByte(uint8_t value) {
     if (readCount_ < static_cast<int>(sizeof readQueue_)) readQueue_[readCount_++] = value;
@@ -166,7 +164,7 @@ void SoundBlaster::RunCommand() {
 // A new transfer replaces the one running; its first byte is taken at once.
 void SoundBlaster::StartTransfer(bool autoInitialise) {
     transfer_ = Transfer{true, autoInitialise, blockSize_};
-    events_.Schedule(sampleClockSlot_, now_());
+    time_.Schedule(sampleClockSlot_, time_.now());
 }
 
 // One tick of the sample clock: the block that has played out ends with the
@@ -186,7 +184,7 @@ void SoundBlaster::OnSampleClock(Time when) {
         dac_.Play(byte);
         --transfer_.bytesLeft;
     }
-    events_.Schedule(sampleClockSlot_, when + BytePeriod());
+    time_.Schedule(sampleClockSlot_, when + BytePeriod());
 }
 
 // The request line stays up until the DSP is acknowledged, so an
@@ -195,18 +193,6 @@ void SoundBlaster::RaiseInterrupt() {
     if (interruptPending_) return;
     interruptPending_ = true;
     raiseIrq_(jumpers_.irq == CascadeIrq ? RedirectedCascadeIrq : jumpers_.irq);
-}
-
-// --- the Pro's mixer
-
-void SoundBlaster::WriteMixer(uint8_t value) {
-    if (mixerIndex_ == MixerReset) {
-        for (uint8_t& r : mixer_) r = 0;
-        dac_.SetStereo(false);
-        return;
-    }
-    mixer_[mixerIndex_] = value;
-    if (mixerIndex_ == OutputControlRegister) dac_.SetStereo(value & StereoBit);
 }
 
 }  // namespace pc

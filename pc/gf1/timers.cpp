@@ -1,4 +1,4 @@
-#include "pc/gf1_timers.h"
+#include "pc/gf1/timers.h"
 
 #include "pc/clock.h"
 
@@ -12,18 +12,18 @@ constexpr uint8_t AdlibTimer1Flag = 0x40;
 constexpr uint8_t AdlibTimer2Flag = 0x20;
 }  // namespace
 
-Gf1Timers::Gf1Timers(EventQueue& events, std::function<void()> changed)
-    : events_(events),
+Gf1Timers::Gf1Timers(Timeline& time, std::function<void()> changed)
+    : time_(time),
       changed_(std::move(changed)),
       timers_{Timer{80 * Microsecond, Timer1Bit}, Timer{320 * Microsecond, Timer2Bit}} {
     for (Timer& t : timers_) {
-        t.slot = events_.AddSlot([this, &t](Time when) { Overflow(t, when); });
+        t.slot = time_.AddSlot([this, &t](Time when) { Overflow(t, when); });
     }
 }
 
 void Gf1Timers::Reset() {
     for (Timer& t : timers_) {
-        events_.Cancel(t.slot);
+        time_.Cancel(t.slot);
         t.count = 0;
         t.running = false;
     }
@@ -40,14 +40,14 @@ void Gf1Timers::SetEnables(uint8_t value) {
     changed_();
 }
 
-void Gf1Timers::WriteData(uint8_t value, Time now) {
+void Gf1Timers::WriteData(uint8_t value) {
     if (index_ != ControlIndex) return;
     if (value & ResetFlags) {  // the other bits are ignored with this one
         status_ = 0;
         changed_();
         return;
     }
-    for (int i = 0; i < 2; ++i) SetRunning(timers_[i], (value & StartBits[i]) != 0, now);
+    for (int i = 0; i < 2; ++i) SetRunning(timers_[i], (value & StartBits[i]) != 0);
 }
 
 uint8_t Gf1Timers::ReadIndexPort() const {
@@ -58,18 +58,18 @@ uint8_t Gf1Timers::ReadIndexPort() const {
 }
 
 // Starting loads the count; a start bit written again while running changes nothing.
-void Gf1Timers::SetRunning(Timer& t, bool run, Time now) {
+void Gf1Timers::SetRunning(Timer& t, bool run) {
     if (run == t.running) return;
     t.running = run;
     if (run) {
-        events_.Schedule(t.slot, now + Period(t));
+        time_.Schedule(t.slot, time_.now() + Period(t));
     } else {
-        events_.Cancel(t.slot);
+        time_.Cancel(t.slot);
     }
 }
 
 void Gf1Timers::Overflow(Timer& t, Time when) {
-    events_.Schedule(t.slot, when + Period(t));
+    time_.Schedule(t.slot, when + Period(t));
     status_ |= t.bit;
     changed_();
 }

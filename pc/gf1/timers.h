@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pc/event_queue.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -17,7 +17,7 @@ public:
     static constexpr uint8_t ControlIndex = 0x04;  // at P+8, selects the control at P+9
 
     // `changed` is told whenever the status or the enables change.
-    Gf1Timers(EventQueue& events, std::function<void()> changed);
+    Gf1Timers(Timeline& time, std::function<void()> changed);
     void Reset();
 
     void SetCount(int timer, uint8_t count);  // 46h (timer 0 here), 47h (timer 1)
@@ -29,12 +29,11 @@ public:
     // The port pair P+8/P+9: an index, then the start bits (bit 0 timer 1,
     // bit 1 timer 2) or, with bit 7, the reset of the status flags.
     void WriteIndex(uint8_t value) { index_ = value; }
-    void WriteData(uint8_t value, Time now);
+    void WriteData(uint8_t value);
     uint8_t ReadIndexPort() const;  // the flags as an AdLib-style status
 
     uint8_t status() const { return status_; }
     bool interrupting() const { return (status_ & enables_) != 0; }
-    bool running(int timer) const { return timers_[timer].running; }
 
 private:
     struct Timer {
@@ -42,13 +41,13 @@ private:
         uint8_t bit;
         uint8_t count = 0;
         bool running = false;
-        EventQueue::Slot slot = 0;
+        Timeline::Slot slot = 0;
     };
     static Time Period(const Timer& t) { return (256 - Time{t.count}) * t.step; }
-    void SetRunning(Timer& t, bool run, Time now);
+    void SetRunning(Timer& t, bool run);
     void Overflow(Timer& t, Time when);
 
-    EventQueue& events_;
+    Timeline& time_;
     std::function<void()> changed_;
     Timer timers_[2];
     uint8_t enables_ = 0;

@@ -1,6 +1,6 @@
-#include "pc/gf1_voice.h"
+#include "pc/gf1/voice.h"
 
-#include "pc/gf1_registers.h"
+#include "pc/gf1/registers.h"
 
 namespace pc {
 

@@ -33,11 +33,10 @@ public:
     bool playing() const { return (control_ & (Stopped | Stop)) == 0; }
     bool ramping() const { return (rampControl_ & (Stopped | Stop)) == 0; }
     uint32_t address() const { return position_ >> FractionBits; }
-    uint16_t volume12() const { return volume_; }
 
 private:
     // The steps of one output sample: inline, as Render runs them for every
-    // voice at every sample (defined in gf1_voice.cpp, used only there).
+    // voice at every sample (defined in voice.cpp, used only there).
     inline void MixFrame(const uint8_t* dram, int32_t* frame) const;
     inline int64_t InterpolatedSample(const uint8_t* dram) const;
     inline uint32_t NextAddress() const;

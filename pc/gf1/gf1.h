@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "pc/audio_ring.h"
-#include "pc/event_queue.h"
-#include "pc/gf1_mixer.h"
-#include "pc/gf1_timers.h"
-#include "pc/gf1_voice.h"
+#include "pc/gf1/mixer.h"
+#include "pc/gf1/timers.h"
+#include "pc/gf1/voice.h"
 #include "pc/port_bus.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -40,16 +40,14 @@ public:
 
     // raiseIrq gets the PIC line; a card jumpered to IRQ 2 of an AT's bus
     // drives line 9 of the second controller.
-    Gf1(const GusJumpers& jumpers, EventQueue& events, std::function<Time()> now,
-        std::function<void(int line)> raiseIrq);
+    Gf1(const GusJumpers& jumpers, Timeline& time, std::function<void(int line)> raiseIrq);
     void Attach(PortBus& bus);  // maps the card's ports; no card maps nothing
-    void Reset(Time now);  // power-on: DRAM clear, synthesiser held in reset
+    void Reset();  // power-on: DRAM clear, synthesiser held in reset
 
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;
 
     AudioOutput& output() { return mixer_.output(); }
-    const GusJumpers& jumpers() const { return jumpers_; }
 
 private:
     uint16_t SelectedRegisterWord() const;
@@ -62,7 +60,7 @@ private:
     void UpdateIrqLine();
 
     GusJumpers jumpers_;
-    std::function<Time()> now_;
+    Timeline& time_;
     std::function<void(int line)> raiseIrq_;
     std::vector<uint8_t> dram_;
     std::array<Gf1Voice, VoiceCount> voices_;

@@ -1,22 +1,22 @@
-#include "pc/gf1_mixer.h"
+#include "pc/gf1/mixer.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace pc {
 
-Gf1Mixer::Gf1Mixer(EventQueue& events, Gf1Voice* voices, const uint8_t* dram)
-    : events_(events), voices_(voices), dram_(dram) {
-    renderSlot_ = events_.AddSlot([this](Time when) {
+Gf1Mixer::Gf1Mixer(Timeline& time, Gf1Voice* voices, const uint8_t* dram)
+    : time_(time), voices_(voices), dram_(dram) {
+    renderSlot_ = time_.AddSlot([this](Time when) {
         RenderUpTo(when);
         ScheduleRegularRender();
     });
     output_.bitsAsHeard = 16;
 }
 
-void Gf1Mixer::Reset(Time now) {
+void Gf1Mixer::Reset() {
     synthRunning_ = audible_ = false;
-    nextSlot_ = CyclesAt(now, SlotHz);
+    nextSlot_ = CyclesAt(time_.now(), SlotHz);
     SetActiveVoices(MinVoices);
 }
 
@@ -27,7 +27,7 @@ void Gf1Mixer::SetActiveVoices(int count) {
 }
 
 void Gf1Mixer::ScheduleRegularRender() {
-    events_.Schedule(renderSlot_, CycleTime(nextSlot_ + uint64_t{BlockFrames} * active_, SlotHz));
+    time_.Schedule(renderSlot_, CycleTime(nextSlot_ + uint64_t{BlockFrames} * active_, SlotHz));
 }
 
 void Gf1Mixer::RenderUpTo(Time t) {

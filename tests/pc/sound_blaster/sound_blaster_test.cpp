@@ -1,4 +1,4 @@
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +26,16 @@ constexpr uint32_t BufferLinear = uint32_t{Page} << 16 | BufferOffset;
 class Rig {
 public:
     explicit Rig(SoundBlasterJumpers jumpers = {})
-        : card(jumpers, events, dma, [this] { return now; }, [this](int line) { irqs.push_back(line); }) {
+        : card(jumpers, time, dma, [this](int line) { irqs.push_back(line); }) {
         dma.Attach(bus);
         card.Attach(bus);
         dma.Reset();
-        card.Reset(0);
+        card.Reset();
         for (uint32_t i = 0; i < 0x10000; ++i) memory.Write8(BufferLinear + i, static_cast<uint8_t>(i * 37 + 11));
     }
 
-    void RunTo(Time t) {  // as the machine does: the clock first, then what is due
-        now = t;
-        events.FireDue(t);
-    }
-    void RunFor(Time t) { RunTo(now + t); }
+    void RunTo(Time t) { time.AdvanceTo(t); }
+    void RunFor(Time t) { RunTo(time.now() + t); }
     uint8_t In(uint16_t offset) { return bus.In(static_cast<uint16_t>(Base + offset)); }
     void Out(uint16_t offset, uint8_t value) { bus.Out(static_cast<uint16_t>(Base + offset), value); }
     void Dsp(std::initializer_list<uint8_t> bytes) {
@@ -72,11 +69,10 @@ public:
         return samples;
     }
 
-    EventQueue events;
+    Timeline time;
     PhysicalMemory memory;
     PortBus bus;
     Dma dma{memory};
-    Time now = 0;
     std::vector<int> irqs;  // the lines raised
     SoundBlaster card;
 };
@@ -152,7 +148,7 @@ TEST(SoundBlasterPlayback, SingleCycleTakesItsBytesAtTheRateAndInterruptsOnceAtT
     Rig rig;
     rig.Ready();
     rig.ProgramDma(0x0FFF);
-    const Time start = rig.now;
+    const Time start = rig.time.now();
     rig.Dsp({0x14, 99, 0});  // 100 bytes
     rig.RunTo(start + 10 * At20000 - 1);
     EXPECT_EQ(rig.Drain(), rig.BufferSamples(0, 10)) << "bytes 0..9 at 0, 50, .. 450 us";
@@ -182,7 +178,7 @@ TEST(SoundBlasterPlayback, TheTimeConstantSetsTheByteRate) {
         ASSERT_TRUE(rig.ResetDsp());
         rig.ProgramDma(0x0FFF);
         rig.Dsp({0xD1, 0x40, c.timeConstant, 0x48, 0xFF, 0x0F, 0x90});
-        const Time start = rig.now;
+        const Time start = rig.time.now();
         rig.RunTo(start + 1000 * c.period - 1);
         EXPECT_EQ(rig.Drain().size(), 1000u);
         EXPECT_DOUBLE_EQ(rig.card.output().sampleRate, c.rate);
@@ -195,7 +191,7 @@ TEST(SoundBlasterPlayback, HighSpeedAutoInitialiseInterruptsAtEveryBlockUntilRes
     rig.Ready();
     rig.ProgramDma(0x0FFF);
     rig.Dsp({0x48, 63, 0});  // blocks of 64 bytes
-    const Time start = rig.now;
+    const Time start = rig.time.now();
     rig.Dsp({0x90});
     for (int block = 1; block <= 5; ++block) {
         const Time end = start + block * 64 * At20000;
@@ -246,7 +242,7 @@ TEST(SoundBlasterPlayback, TheSpeakerOffIsSilence) {
 
 TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     Rig rig;
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
     rig.Ready();
     rig.ProgramDma(0x0FFF);
     rig.Dsp({0x48, 0xFF, 0x0F, 0x90});
@@ -254,7 +250,7 @@ TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     EXPECT_EQ(rig.Drain(), rig.BufferSamples(0, 100)) << "50 pairs; byte 100 waits for its right side";
     EXPECT_EQ(rig.card.output().channels, 2);
     EXPECT_DOUBLE_EQ(rig.card.output().sampleRate, 10000) << "the byte rate is shared by both sides";
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);  // the waiting left byte is dropped
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);  // the waiting left byte is dropped
     rig.RunFor(4 * At20000);
     EXPECT_EQ(rig.Drain(), rig.BufferSamples(101, 4)) << "the first byte after the switch goes left";
     EXPECT_EQ(rig.In(SoundBlaster::MixerDataOffset), 0x22);
@@ -262,7 +258,7 @@ TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
 
 TEST(SoundBlasterStereo, ThePlainCardHasNoMixer) {
     Rig rig({true, Base, 7, false});
-    rig.Mixer(SoundBlaster::OutputControlRegister, 0x22);
+    rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
     EXPECT_EQ(rig.In(SoundBlaster::MixerDataOffset), 0xFF);
     rig.Ready();
     rig.ProgramDma(0x0FFF);

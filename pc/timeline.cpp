@@ -1,17 +1,17 @@
-#include "pc/event_queue.h"
+#include "pc/timeline.h"
 
 #include <cassert>
 
 namespace pc {
 
-EventQueue::Slot EventQueue::AddSlot(std::function<void(Time)> handler) {
+Timeline::Slot Timeline::AddSlot(std::function<void(Time)> handler) {
     assert(slotCount_ < MaxSlots);
     handlers_[slotCount_] = std::move(handler);
     due_[slotCount_] = Never;
     return slotCount_++;
 }
 
-void EventQueue::Schedule(Slot slot, Time when) {
+void Timeline::Schedule(Slot slot, Time when) {
     due_[slot] = when;
     if (when < nextDue_) {
         nextDue_ = when;
@@ -21,18 +21,19 @@ void EventQueue::Schedule(Slot slot, Time when) {
     }
 }
 
-void EventQueue::Cancel(Slot slot) {
+void Timeline::Cancel(Slot slot) {
     due_[slot] = Never;
     if (slot == nextSlot_) FindNext();
 }
 
-void EventQueue::CancelAll() {
+void Timeline::Reset() {
+    now_ = 0;
     due_.fill(Never);
     nextDue_ = Never;
     nextSlot_ = -1;
 }
 
-void EventQueue::FindNext() {
+void Timeline::FindNext() {
     nextDue_ = Never;
     nextSlot_ = -1;
     for (int s = 0; s < slotCount_; ++s) {
@@ -43,8 +44,9 @@ void EventQueue::FindNext() {
     }
 }
 
-void EventQueue::FireDue(Time now) {
-    while (nextDue_ <= now) {
+void Timeline::AdvanceTo(Time t) {
+    now_ = t;
+    while (nextDue_ <= now_) {
         const Slot slot = nextSlot_;
         const Time when = nextDue_;
         Cancel(slot);

@@ -1,5 +1,6 @@
-// Timed device work, keyed by emulated time. Each device owns a few event
-// slots and (re)schedules or cancels them; the machine fires the earliest due.
+// Emulated time as the devices see it: the present, and the work they have
+// timed on it. Each device owns a few slots and (re)schedules or cancels
+// them; the machine moves the present on, and what falls due then fires.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,26 +10,25 @@
 
 namespace pc {
 
-class EventQueue {
+class Timeline {
 public:
     using Slot = int;
     static constexpr int MaxSlots = 32;
     static constexpr Time Never = ~Time{0};
 
+    Time now() const { return now_; }
+
     // A new slot whose handler is called with the time the event was due.
     Slot AddSlot(std::function<void(Time)> handler);
-
     void Schedule(Slot slot, Time when);
     void Cancel(Slot slot);
-    void CancelAll();
-    bool IsScheduled(Slot slot) const { return due_[slot] != Never; }
-    Time DueTime(Slot slot) const { return due_[slot]; }
-
     Time NextDue() const { return nextDue_; }
 
-    // Fires, in time order, every event due at or before `now`. A handler may
-    // schedule further events; those due by `now` fire in the same call.
-    void FireDue(Time now);
+    // The present becomes `t`; then every event due by it fires, in time
+    // order. A handler may schedule more; those due by `t` fire as well.
+    void AdvanceTo(Time t);
+    // Back to time 0 with nothing scheduled; the slots stay.
+    void Reset();
 
 private:
     void FindNext();
@@ -36,6 +36,7 @@ private:
     std::array<std::function<void(Time)>, MaxSlots> handlers_;
     std::array<Time, MaxSlots> due_{};
     int slotCount_ = 0;
+    Time now_ = 0;
     Time nextDue_ = Never;
     Slot nextSlot_ = -1;
 };

@@ -1,8 +1,8 @@
-#include "pc/gf1.h"
+#include "pc/gf1/gf1.h"
 
 #include <algorithm>
 
-#include "pc/gf1_registers.h"
+#include "pc/gf1/registers.h"
 
 namespace pc {
 
@@ -28,14 +28,13 @@ constexpr uint8_t ActiveVoicesBase = 0xC0;
 
 }  // namespace
 
-Gf1::Gf1(const GusJumpers& jumpers, EventQueue& events, std::function<Time()> now,
-         std::function<void(int line)> raiseIrq)
+Gf1::Gf1(const GusJumpers& jumpers, Timeline& time, std::function<void(int line)> raiseIrq)
     : jumpers_(jumpers),
-      now_(std::move(now)),
+      time_(time),
       raiseIrq_(std::move(raiseIrq)),
       dram_(DramSize, 0),
-      timers_(events, [this] { UpdateIrqLine(); }),
-      mixer_(events, voices_.data(), dram_.data()) {}
+      timers_(time, [this] { UpdateIrqLine(); }),
+      mixer_(time, voices_.data(), dram_.data()) {}
 
 void Gf1::Attach(PortBus& bus) {
     if (!jumpers_.present) return;
@@ -45,7 +44,7 @@ void Gf1::Attach(PortBus& bus) {
     }
 }
 
-void Gf1::Reset(Time now) {
+void Gf1::Reset() {
     std::fill(dram_.begin(), dram_.end(), 0);
     mixControl_ = PowerOnMixControl;
     reset_ = 0;
@@ -53,14 +52,14 @@ void Gf1::Reset(Time now) {
     dramAddress_ = 0;
     irqLine_ = false;
     ResetSynthesiser();
-    mixer_.Reset(now);
+    mixer_.Reset();
     UpdateAudible();
 }
 
 // --- ports
 
 uint8_t Gf1::In(uint16_t port) {
-    mixer_.RenderUpTo(now_());
+    mixer_.RenderUpTo(time_.now());
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case IrqStatusPort: return timers_.status();
         case TimerIndexPort: return timers_.ReadIndexPort();
@@ -74,7 +73,7 @@ uint8_t Gf1::In(uint16_t port) {
 }
 
 void Gf1::Out(uint16_t port, uint8_t value) {
-    mixer_.RenderUpTo(now_());
+    mixer_.RenderUpTo(time_.now());
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case MixControlPort:
             mixControl_ = value;
@@ -82,7 +81,7 @@ void Gf1::Out(uint16_t port, uint8_t value) {
             UpdateIrqLine();
             break;
         case TimerIndexPort: timers_.WriteIndex(value); break;
-        case TimerDataPort: timers_.WriteData(value, now_()); break;
+        case TimerDataPort: timers_.WriteData(value); break;
         case VoiceSelectPort: voiceSelect_ = value & (VoiceCount - 1); break;
         case RegisterSelectPort: registerSelect_ = value; break;
         case DataLowPort: dataLow_ = value; break;

@@ -1,6 +1,6 @@
 // The Sound Blaster (mono) and Sound Blaster Pro at the port, IRQ and DMA
 // channel 1 its jumpers give: the DSP's reset, read and write ports, the
-// 8-bit DMA output commands and, on the Pro, the mixer's stereo switch. The
+// 8-bit DMA output commands and, on the Pro, the mixer's ports. The
 // DSP takes a byte from the DMA controller on every tick of its sample clock
 // in emulated time and plays it into the card's AudioOutput.
 #pragma once
@@ -9,9 +9,10 @@
 
 #include "pc/audio_ring.h"
 #include "pc/dma.h"
-#include "pc/event_queue.h"
 #include "pc/port_bus.h"
-#include "pc/sound_blaster_dac.h"
+#include "pc/sound_blaster/dac.h"
+#include "pc/sound_blaster/mixer.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -36,23 +37,18 @@ public:
     // inside that, as programs that poll a hundred times at ISA speed need.
     static constexpr Time ResetDelay = 20 * Microsecond;
     static constexpr uint8_t ReadyByte = 0xAA;
-    static constexpr uint8_t OutputControlRegister = 0x0E;
-    static constexpr uint8_t StereoBit = 0x02;
 
     // raiseIrq gets the PIC line; a card jumpered to IRQ 2 of an AT's bus
     // drives line 9 of the second controller.
-    SoundBlaster(const SoundBlasterJumpers& jumpers, EventQueue& events, Dma& dma, std::function<Time()> now,
-                 std::function<void(int line)> raiseIrq);
+    SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, Dma& dma, std::function<void(int line)> raiseIrq);
     void Attach(PortBus& bus);  // maps the card's ports; no card maps nothing
-    void Reset(Time now);       // power-on
+    void Reset();               // power-on
 
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;
 
     AudioOutput& output() { return dac_.output(); }
-    const SoundBlasterJumpers& jumpers() const { return jumpers_; }
     bool playing() const { return transfer_.active; }
-    bool interruptPending() const { return interruptPending_; }
     uint8_t timeConstant() const { return timeConstant_; }
     bool speaker() const { return dac_.speaker(); }
     bool stereo() const { return dac_.stereo(); }
@@ -67,23 +63,22 @@ private:
     };
 
     void WriteReset(uint8_t value);
-    void FinishReset(Time when);
+    void FinishReset();
     void WriteCommandByte(uint8_t value);
     void RunCommand();
     void StartTransfer(bool autoInitialise);
     void OnSampleClock(Time when);
     void RaiseInterrupt();
-    void WriteMixer(uint8_t value);
     void PushReadByte(uint8_t value);
 
     SoundBlasterJumpers jumpers_;
-    EventQueue& events_;
+    Timeline& time_;
     Dma& dma_;
-    std::function<Time()> now_;
     std::function<void(int)> raiseIrq_;
-    EventQueue::Slot sampleClockSlot_;
-    EventQueue::Slot resetSlot_;
+    Timeline::Slot sampleClockSlot_;
+    Timeline::Slot resetSlot_;
     SoundBlasterDac dac_;
+    SoundBlasterMixer mixer_{dac_};
 
     bool resetLine_ = false;
     bool highSpeed_ = false;  // deaf to commands until the next reset
@@ -101,9 +96,6 @@ private:
     uint8_t readQueue_[4] = {};
     int readCount_ = 0;
     uint8_t readLatch_ = 0xFF;
-
-    uint8_t mixerIndex_ = 0;
-    uint8_t mixer_[256] = {};
 };
 
 }  // namespace pc

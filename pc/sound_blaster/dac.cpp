@@ -1,4 +1,4 @@
-#include "pc/sound_blaster_dac.h"
+#include "pc/sound_blaster/dac.h"
 
 namespace pc {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "pc/audio_ring.h"
-#include "pc/event_queue.h"
-#include "pc/gf1_voice.h"
+#include "pc/gf1/voice.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -18,9 +18,9 @@ public:
     static constexpr int MaxVoices = 32;
     static constexpr int BlockFrames = 128;  // the regular render's stride, 3.3 ms at 16 voices
 
-    Gf1Mixer(EventQueue& events, Gf1Voice* voices, const uint8_t* dram);
-    // Power-on: 14 voices, output clock starting at `now`.
-    void Reset(Time now);
+    Gf1Mixer(Timeline& time, Gf1Voice* voices, const uint8_t* dram);
+    // Power-on: 14 voices, the output clock starting now.
+    void Reset();
 
     // Renders every sample whose slots have passed by `t`.
     void RenderUpTo(Time t);
@@ -39,10 +39,10 @@ private:
     void RenderFrames(int frames);
     void ScheduleRegularRender();
 
-    EventQueue& events_;
+    Timeline& time_;
     Gf1Voice* voices_;
     const uint8_t* dram_;
-    EventQueue::Slot renderSlot_;
+    Timeline::Slot renderSlot_;
     AudioOutput output_;
 
     int active_ = MinVoices;
