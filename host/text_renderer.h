@@ -9,6 +9,9 @@ namespace host {
 
 extern const uint8_t ConsoleFont[256][16];
 
+// The text-mode cursor's time on, and then off.
+constexpr uint32_t CursorBlinkMilliseconds = 266;
+
 struct RgbImage {
     int width = 0;
     int height = 0;

@@ -35,6 +35,7 @@ Machine::Machine(MachineConfig config)
                     [this](int line) { pic_.Raise(line); }),
       gus_(config_.gus, events_, [this] { return now_; }, [this](int line) { pic_.Raise(line); }),
       console_(memory_, vga_) {
+    pacer_.SetWait(config_.hostWait);
     pic_.Attach(ports_);
     pit_.Attach(ports_);
     vga_.Attach(ports_);

@@ -40,6 +40,7 @@ struct PortAccess {
 
 struct MachineConfig {
     bool realTime = false;
+    HostWait hostWait;  // real time: how the host waits for its clock (empty: the thread sleeps)
     BusProfile profile;
     std::vector<uint8_t> moduleImage;  // placed in the program's block
     SoundBlasterJumpers soundBlaster;
@@ -109,6 +110,11 @@ public:
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
     void RequestStop() { stopRequested_ = true; }
+    // Real time: after the host held the CPU thread (a pause), time goes on
+    // from here instead of jumping ahead to catch up. CPU thread only.
+    void ResumeRealTime() {
+        if (config_.realTime) pacer_.Start(now_);
+    }
 
     Time now() const { return now_; }
     const BusProfile& profile() const { return config_.profile; }

@@ -3,13 +3,22 @@
 // lets emulated time jump ahead, as on a slow PC.
 #pragma once
 #include <chrono>
+#include <functional>
 
 #include "pc/clock.h"
 
 namespace pc {
 
+// How the host waits for its clock to catch up; by default the thread
+// sleeps. A web page's must give the browser its turn, so it is also asked
+// (for no time) when emulated time jumps ahead, which a slow host does
+// without ever waiting.
+using HostWait = std::function<void(std::chrono::nanoseconds)>;
+
 class RealTimePacer {
 public:
+    void SetWait(HostWait wait) { wait_ = std::move(wait); }
+    // Also after the host held the machine: real time goes on from `now`.
     void Start(Time now);
     // Returns the emulated time to continue from (>= now).
     Time Pace(Time now);
@@ -19,6 +28,9 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    void Wait(std::chrono::nanoseconds duration);
+
+    HostWait wait_;
     Clock::time_point hostStart_;
     Time emulatedStart_ = 0;
     Time nextCheck_ = 0;
