@@ -34,6 +34,7 @@ EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, 
 });
 EM_JS(void, PageEnded, (int code, const char* message), { Module.page.ended(code, UTF8ToString(message)); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.toggleFullScreen(); });
+EM_JS(void, PageViewChosen, (const char* name), { Module.page.viewChosen(UTF8ToString(name)); });
 
 class WebPage {
 public:
@@ -48,6 +49,7 @@ public:
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebPage::OnKey);
         emscripten_set_click_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebPage::OnClick);
         emscripten_request_animation_frame_loop(&WebPage::OnAnimationFrame, this);
+        ChooseView(View::Mixed);
         meter_.Enter(emscripten_get_now());
         const int code = session_.Run();
         meter_.Leave(emscripten_get_now());
@@ -102,6 +104,7 @@ private:
     static EM_BOOL OnAnimationFrame(double now, void* self) {
         auto& page = *static_cast<WebPage*>(self);
         if (page.screen_.Draw(now)) PageFrameDrawn(page.screen_.drawnNumber());
+        if (page.ended_) return EM_TRUE;
         if (const auto m = page.meter_.AnimationFrame(now)) {
             PageMeasured(m->displayFramesPerSecond, m->showFramesPerSecond, m->meanShare, m->maxShare);
         }
@@ -124,10 +127,19 @@ private:
             PageToggleFullScreen();
             return EM_TRUE;
         }
+        if (e->altKey && std::string_view(e->code) == "KeyV") {
+            page.ChooseView(OtherView(page.screen_.view()));
+            return EM_TRUE;
+        }
         const auto press = KeyForDomEvent({key, e->code, e->ctrlKey != 0, e->metaKey != 0});
         if (!press) return EM_FALSE;
         page.machine_.PressKey(*press);
         return e->ctrlKey ? EM_FALSE : EM_TRUE;
+    }
+
+    void ChooseView(View view) {
+        screen_.SetView(view);
+        PageViewChosen(ViewName(view));
     }
 
     void StartSound() {

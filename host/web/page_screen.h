@@ -1,35 +1,24 @@
 // The machine's screen on the page's canvas: the latest picture the VGA sent
-// out, put on the canvas at the browser's animation frames.
+// out, put on the canvas at the browser's animation frames, in the mixed view
+// or as scanlines.
 #pragma once
 #include <cstdint>
-#include <vector>
 
-#include "host/text_renderer.h"
+#include "host/view/screen_view.h"
 #include "pc/display_frame.h"
 
 namespace host {
-
-// The canvas's pixels for a picture: RGBA, 4 bytes a pixel, row-major.
-struct CanvasImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-// The one place where the machine's picture becomes the canvas's: graphics
-// through the DAC as the VGA sends it (the scanline view), text mode as the
-// window shows it.
-void ToCanvasImage(const pc::DisplayFrame& frame, bool cursorOn, RgbImage& scratch, CanvasImage& image);
 
 class PageScreen {
 public:
     // From the machine at each retrace: its picture and display frame number.
     void Receive(const pc::DisplayFrame& frame, uint16_t number);
-    // At an animation frame: a new picture, or the text cursor's blink, goes
-    // on the canvas. Returns true when it drew.
+    void SetView(View view);
+    // At an animation frame: a new picture, another view or the text
+    // cursor's blink goes on the canvas. Returns true when it drew.
     bool Draw(double nowMilliseconds);
 
-    bool drawnAny() const { return drawnAny_; }
+    View view() const { return view_; }
     uint16_t drawnNumber() const { return drawnNumber_; }
 
 private:
@@ -38,11 +27,13 @@ private:
     bool haveLatest_ = false;
     bool fresh_ = false;
 
-    bool drawnAny_ = false;
+    View view_ = View::Mixed;
     uint16_t drawnNumber_ = 0;
     int drawnBlink_ = -1;
-    RgbImage scratch_;
-    CanvasImage image_;
+    // The one place where the machine's picture becomes the canvas's pixels:
+    // at the view's own size, as ImageData wants them; the page scales to 4:3.
+    ViewRenderer renderer_{RgbaBytes};
+    ViewImage image_;
 };
 
 }  // namespace host

@@ -89,6 +89,7 @@
 
   const trichrome = window.trichrome = {
     frame: null,        // the display frame on the canvas
+    view: null,         // 'mixed' or 'scanlines'
     paused: null,       // the display frame the machine is held at
     ended: false,
     returnCode: null,
@@ -115,7 +116,7 @@
     printErr: (text) => console.error(text),
     onRuntimeInitialized: () => {
       status.textContent = args.length ? `Playing with ${deviceNames[args[1]]}, as the link answered the menu.`
-                                       : 'Playing: answer the menu.';
+                                       : 'Playing.';
     },
     page: {
       frameDrawn: (number) => { trichrome.frame = number; },
@@ -131,6 +132,7 @@
         status.textContent = `The show has ended with return code ${code}${message ? ` (${message})` : ''}.` +
                              ' Reload the page to play it again.';
       },
+      viewChosen: (name) => { trichrome.view = name; },
       toggleFullScreen,
     },
   };
