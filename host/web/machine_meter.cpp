@@ -17,8 +17,6 @@ void MachineMeter::Leave(double now) {
 
 void MachineMeter::CountRetrace(uint32_t presentedFrames) {
     ++retraces_;
-    if (!havePresented_) presentedAtStart_ = presentedFrames;
-    havePresented_ = true;
     presented_ = presentedFrames;
 }
 

@@ -21,6 +21,7 @@ public:
     // Around each stretch that the machine runs.
     void Enter(double now);
     void Leave(double now);
+    // At each retrace, with the program's count of frames presented so far.
     void CountRetrace(uint32_t presentedFrames);
     // At each animation frame; a measurement once a period has passed.
     std::optional<MachineMeasurement> AnimationFrame(double now);
@@ -36,9 +37,8 @@ private:
     double periodBusy_ = 0;
     double maxShare_ = 0;
     uint64_t retraces_ = 0;
-    bool havePresented_ = false;
     uint32_t presentedAtStart_ = 0;
-    uint32_t presented_ = 0;
+    uint32_t presented_ = 0;  // the program's count, which starts at 0
 };
 
 }  // namespace host

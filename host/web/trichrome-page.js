@@ -95,6 +95,7 @@
     returnCode: null,
     message: '',
     measurement: null,  // the page's measure of the machine, once a second
+    measurements: [],   // and the last ten minutes of them
     get audio() {
       const a = Module.audio;
       return a ? { state: a.context.state, sampleRate: a.context.sampleRate, framesPlayed: a.framesPlayed,
@@ -123,6 +124,8 @@
       paused: (number) => { trichrome.paused = number; },
       measured: (displayFramesPerSecond, showFramesPerSecond, meanShare, maxShare) => {
         trichrome.measurement = { displayFramesPerSecond, showFramesPerSecond, meanShare, maxShare };
+        trichrome.measurements.push(trichrome.measurement);
+        if (trichrome.measurements.length > 600) trichrome.measurements.shift();
         showStats();
       },
       ended: (code, message) => {
