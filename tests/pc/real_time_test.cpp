@@ -30,12 +30,12 @@ constexpr auto Stall = std::chrono::milliseconds(150);
 TEST(RealTime, AheadOfTheClockTheMachineAsksTheHostToWaitForItsLead) {
     RealTimeMachine r;
     r.machine.Run([&] {
-        for (int i = 0; i < 30; ++i) r.machine.Idle(Millisecond);
+        for (int i = 0; i < 300; ++i) r.machine.Idle(Millisecond);
     });
     ASSERT_FALSE(r.waits.empty());
     for (const nanoseconds d : r.waits) {
         EXPECT_GT(d.count(), 0);
-        EXPECT_LE(d, std::chrono::milliseconds(30)) << "never more than the machine ran ahead";
+        EXPECT_LE(d, std::chrono::milliseconds(300)) << "never more than the machine ran ahead";
     }
 }
 
