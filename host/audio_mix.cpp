@@ -5,10 +5,11 @@
 namespace host {
 
 AudioMix::AudioMix(const std::vector<pc::AudioOutput*>& sources, double deviceRate, int deviceChannels,
-                   size_t deviceBufferFrames)
+                   size_t deviceBufferFrames, double jitterMargin)
     : channels_(deviceChannels), scratch_(deviceBufferFrames * static_cast<size_t>(deviceChannels)) {
     for (pc::AudioOutput* source : sources) {
-        streams_.push_back(std::make_unique<AudioStream>(*source, deviceRate, deviceChannels, deviceBufferFrames));
+        streams_.push_back(std::make_unique<AudioStream>(*source, deviceRate, deviceChannels, deviceBufferFrames,
+                                                      jitterMargin));
     }
 }
 

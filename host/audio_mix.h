@@ -13,7 +13,7 @@ namespace host {
 class AudioMix {
 public:
     AudioMix(const std::vector<pc::AudioOutput*>& sources, double deviceRate, int deviceChannels,
-             size_t deviceBufferFrames);
+             size_t deviceBufferFrames, double jitterMargin = AudioStream::JitterMargin);
 
     // Fills `frames` interleaved device frames.
     void Render(float* out, size_t frames);

@@ -49,7 +49,7 @@ void PageAudio::Start() {
     if (mix_) return;
     const double rate = OpenWebAudio(BufferFrames, Channels);
     if (rate <= 0) return;
-    mix_ = std::make_unique<AudioMix>(sources_, rate, Channels, BufferFrames);
+    mix_ = std::make_unique<AudioMix>(sources_, rate, Channels, BufferFrames, JitterMargin);
     playing = this;
 }
 

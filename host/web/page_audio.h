@@ -12,8 +12,11 @@ namespace host {
 
 class PageAudio {
 public:
-    static constexpr int BufferFrames = 2048;  // per request: about 43 ms at 48 kHz
+    static constexpr int BufferFrames = 1024;  // per request: about 21 ms at 48 kHz
     static constexpr int Channels = 2;
+    // The requests come on the page's thread, which the machine and the
+    // browser's own work share: more sound waits than for the window.
+    static constexpr double JitterMargin = 0.060;
 
     explicit PageAudio(std::vector<pc::AudioOutput*> sources) : sources_(std::move(sources)) {}
 

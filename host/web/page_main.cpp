@@ -32,6 +32,7 @@ EM_JS(void, PagePaused, (int number), { Module.page.paused(number); });
 EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, double maxShare), {
     Module.page.measured(displayFps, showFps, meanShare, maxShare);
 });
+EM_JS(void, PageFellBehind, (int times), { Module.page.fellBehind(times); });
 EM_JS(void, PageEnded, (int code, const char* message), { Module.page.ended(code, UTF8ToString(message)); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.toggleFullScreen(); });
 EM_JS(void, PageViewChosen, (const char* name), { Module.page.viewChosen(UTF8ToString(name)); });
@@ -75,7 +76,9 @@ private:
     }
 
     // The machine is ahead of the clock: the browser has its turn meanwhile.
+    // Asked for no time, it has fallen behind and jumped ahead.
     void Wait(std::chrono::nanoseconds duration) {
+        if (duration.count() == 0) PageFellBehind(++fellBehind_);
         meter_.Leave(emscripten_get_now());
         emscripten_sleep(static_cast<unsigned>(duration.count() / 1000000));
         meter_.Enter(emscripten_get_now());
@@ -155,6 +158,7 @@ private:
     std::optional<uint16_t> pauseAt_;
     bool paused_ = false;
     bool ended_ = false;
+    int fellBehind_ = 0;
 };
 
 WebPage* page = nullptr;

@@ -82,8 +82,10 @@
                  `show ${m.showFramesPerSecond.toFixed(1)} frames/s`,
                  `machine ${percent(m.meanShare)} of the time (${percent(m.maxShare)} of the busiest animation frame)`);
     }
+    if (trichrome.fellBehind) parts.push(`fell behind the clock ${trichrome.fellBehind} times`);
     const audio = trichrome.audio;
-    parts.push(audio ? `sound ${audio.sampleRate} Hz, ${audio.underruns} underruns` : 'sound starts with a key or click');
+    parts.push(audio ? `sound ${audio.sampleRate} Hz, ${audio.underruns} underruns`
+                     : args.length ? 'click for sound' : 'sound starts with your first key or click');
     stats.textContent = parts.join(' · ');
   }
 
@@ -96,6 +98,7 @@
     message: '',
     measurement: null,  // the page's measure of the machine, once a second
     measurements: [],   // and the last ten minutes of them
+    fellBehind: 0,      // times the machine fell behind the clock and jumped ahead
     get audio() {
       const a = Module.audio;
       return a ? { state: a.context.state, sampleRate: a.context.sampleRate, framesPlayed: a.framesPlayed,
@@ -119,6 +122,9 @@
       status.textContent = args.length ? `Playing with ${deviceNames[args[1]]}, as the link answered the menu.`
                                        : 'Playing.';
     },
+    onAbort: (what) => {
+      status.textContent = `The machine stopped: ${what}`;
+    },
     page: {
       frameDrawn: (number) => { trichrome.frame = number; },
       paused: (number) => { trichrome.paused = number; },
@@ -136,6 +142,10 @@
                              ' Reload the page to play it again.';
       },
       viewChosen: (name) => { trichrome.view = name; },
+      fellBehind: (times) => {
+        trichrome.fellBehind = times;
+        showStats();
+      },
       toggleFullScreen,
     },
   };

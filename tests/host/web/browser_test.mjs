@@ -1,9 +1,10 @@
 // The page in a real browser (headless Chromium): it loads without console
 // errors; a link that answers the menu plays the same display frames as a
 // headless run, checked pixel for pixel in both views with the machine held
-// at a frame; the menu answered by key presses starts the show with sound
-// that runs without an underrun for 20 s; a key ends the show with return
-// code 0 on the page. Screenshots of each stage go to OUT-DIR.
+// at a frame, and only the menu's own answers pass from the URL; the screen
+// fits at 4:3, also in full screen; the menu answered by key presses starts
+// the show with sound that runs without an underrun for 20 s; a key ends the
+// show with return code 0 on the page. Screenshots go to OUT-DIR.
 //
 //   node browser_test.mjs WEB-BUILD NATIVE-BUILD/host/trichrome OUT-DIR
 import { spawn, spawnSync } from 'node:child_process';
@@ -123,9 +124,22 @@ function printMeasurement(label, m) {
               ` ${(100 * m.maxShare).toFixed(1)}%`);
 }
 
+// The canvas at 4:3, as large as its stage allows.
+async function fitsAtFourByThree(page) {
+  return page.evaluate(`(() => {
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const fourByThree = Math.abs(canvas.width * 3 - canvas.height * 4) <= 4;
+    const fills = Math.abs(canvas.width - stage.width) <= 1 || Math.abs(canvas.height - stage.height) <= 1;
+    return fourByThree && fills && canvas.width <= stage.width + 1 && canvas.height <= stage.height + 1;
+  })()`);
+}
+
 // A link that answers the menu plays what the headless run plays: held at a
-// display frame a few seconds in, the canvas shows that frame's capture.
-async function linkAnswersTheMenu(browser, url) {
+// display frame a few seconds in, the canvas shows that frame's capture. A
+// machine that fell behind the clock (a host busy elsewhere) has jumped
+// ahead in time and cannot match; it gets a second try.
+async function linkAnswersTheMenu(browser, url, attempt = 1) {
   const problems = [];
   const page = await browser.newPage(problems);
   await page.navigate(`${url}?device=sbpro`);
@@ -134,10 +148,17 @@ async function linkAnswersTheMenu(browser, url) {
   await page.evaluate(`trichrome.pauseAt(${target})`);
   const held = await page.waitFor('trichrome.paused', 10000, 'the machine held');
   await page.waitFor(`trichrome.frame === ${held}`, 5000, 'the held frame drawn');
+  const fellBehind = await page.evaluate('trichrome.fellBehind');
+  if (fellBehind && attempt === 1) {
+    console.log(`the machine fell behind the clock ${fellBehind} times before frame ${held}: once more`);
+    await page.send('Page.close');
+    return linkAnswersTheMenu(browser, url, 2);
+  }
   const capture = headlessCapture(held);
   check(await page.evaluate('trichrome.view') === 'mixed', 'the page starts in the mixed view');
   const mixed = samePicture(await canvasPixels(page), expectedView(capture, 'mixed'));
   check(!mixed, `display frame ${held}, mixed view: the canvas holds the headless capture's picture ${mixed}`);
+  check(await fitsAtFourByThree(page), 'the screen fills its stage at 4:3');
   writeFileSync(join(outDir, 'held-mixed.png'), await page.screenshot());
   await keyWithAlt(page, 'v', 'KeyV', 86);
   await page.waitFor("trichrome.view === 'scanlines' && document.getElementById('screen').height === 400", 5000,
@@ -147,8 +168,45 @@ async function linkAnswersTheMenu(browser, url) {
   writeFileSync(join(outDir, 'held-scanlines.png'), await page.screenshot());
   await page.evaluate('trichrome.resume()');
   await page.waitFor(`trichrome.frame > ${held}`, 5000, 'the show going on');
+  await keyWithAlt(page, 'Enter', 'Enter', 13);
+  await page.waitFor("document.fullscreenElement && document.fullscreenElement.id === 'stage'", 5000, 'full screen');
+  await sleep(300);
+  check(await fitsAtFourByThree(page), 'full screen: the screen at 4:3 within it');
+  writeFileSync(join(outDir, 'full-screen.png'), await page.screenshot());
+  await keyWithAlt(page, 'Enter', 'Enter', 13);
+  await page.waitFor('!document.fullscreenElement', 5000, 'full screen left');
+  check(await page.evaluate('!trichrome.ended'), 'the page keys do not reach the machine');
   check(problems.length === 0, `no console errors (${problems.join('; ')})`);
   await page.send('Page.close');
+}
+
+// Only the menu's own answers pass from the URL; anything else is named on
+// the page and the menu asks (or the card's own setting is taken).
+async function linkAnswersAreChecked(browser, url) {
+  const cases = [
+    { search: '?device=%3Cb%3Ebold%3C%2Fb%3E&port=220', notice: /device must be one of/, menu: true },
+    { search: '?port=220', notice: /only after a device/, menu: true },
+    { search: '?device=gus&port=2a0&irq=4', notice: /port must be one of.*irq must be one of/, menu: false },
+  ];
+  for (const c of cases) {
+    const problems = [];
+    const page = await browser.newPage(problems);
+    await page.navigate(`${url}${c.search}`);
+    const notice = await page.evaluate("document.getElementById('notice').textContent");
+    check(c.notice.test(notice) && !/<b>/.test(await page.evaluate("document.getElementById('notice').innerHTML")),
+          `${c.search}: "${notice}"`);
+    if (c.menu) {
+      await page.waitFor("document.getElementById('screen').width === 640 && trichrome.frame === 0", 10000, 'the menu');
+      await sleep(1000);
+      check(await page.evaluate("trichrome.frame === 0 && document.getElementById('screen').width === 640"),
+            `${c.search}: the menu waits for its answers`);
+    } else {
+      await page.waitFor('trichrome.frame >= 70', 20000, 'the show started');
+      check(true, `${c.search}: the show starts with the card's own settings`);
+    }
+    check(problems.length === 0, `no console errors (${problems.join('; ')})`);
+    await page.send('Page.close');
+  }
 }
 
 // The menu answered by keys; the sound for 20 s; a key ends the show.
@@ -202,17 +260,26 @@ if (!existsSync(nativeCli)) {
   console.error(`no native build at ${nativeCli}: build it first (./test.sh does)`);
   process.exit(2);
 }
+// Each scenario in a browser of its own, so that none runs beside another's
+// closing pages.
 const { server, address } = startServer();
-const browser = Browser.launch();
 try {
   const url = await address;
-  await linkAnswersTheMenu(browser, url);
-  await menuByKeys(browser, url);
+  for (const scenario of [linkAnswersTheMenu, linkAnswersAreChecked, menuByKeys]) {
+    const browser = Browser.launch();
+    try {
+      await scenario(browser, url);
+    } catch (error) {
+      console.log(`FAILED: ${scenario.name}: ${error.message}`);
+      ++failures;
+    } finally {
+      await browser.close();
+    }
+  }
 } catch (error) {
   console.log(`FAILED: ${error.message}`);
   ++failures;
 } finally {
-  await browser.close();
   server.kill();
 }
 console.log(failures ? `${failures} failed` : 'the page passed every check');
