@@ -7,9 +7,9 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/machine_setup.h"
 #include "host/options.h"
@@ -124,16 +124,16 @@ private:
     static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
         auto& page = *static_cast<WebPage*>(self);
         page.StartSound();
-        if (page.ended_ || e->repeat) return EM_FALSE;
         const std::string_view key = e->key;
         if (e->altKey && key == "Enter") {
-            PageToggleFullScreen();
+            if (!e->repeat) PageToggleFullScreen();
             return EM_TRUE;
         }
         if (e->altKey && std::string_view(e->code) == "KeyV") {
-            page.ChooseView(OtherView(page.screen_.view()));
+            if (!e->repeat) page.ChooseView(OtherView(page.screen_.view()));
             return EM_TRUE;
         }
+        if (page.ended_ || e->repeat) return EM_FALSE;
         const auto press = KeyForDomEvent({key, e->code, e->ctrlKey != 0, e->metaKey != 0});
         if (!press) return EM_FALSE;
         page.machine_.PressKey(*press);

@@ -84,8 +84,11 @@
     }
     if (trichrome.fellBehind) parts.push(`fell behind the clock ${trichrome.fellBehind} times`);
     const audio = trichrome.audio;
-    parts.push(audio ? `sound ${audio.sampleRate} Hz, ${audio.underruns} underruns`
-                     : args.length ? 'click for sound' : 'sound starts with your first key or click');
+    if (audio) {
+      parts.push(`sound ${audio.sampleRate} Hz, ${audio.underruns} underruns`);
+    } else if (!trichrome.ended) {
+      parts.push(args.length ? 'click for sound' : 'sound starts with your first key or click');
+    }
     stats.textContent = parts.join(' · ');
   }
 
@@ -140,6 +143,7 @@
         trichrome.message = message;
         status.textContent = `The show has ended with return code ${code}${message ? ` (${message})` : ''}.` +
                              ' Reload the page to play it again.';
+        showStats();
       },
       viewChosen: (name) => { trichrome.view = name; },
       fellBehind: (times) => {

@@ -227,9 +227,13 @@ async function menuByKeys(browser, url) {
   check(audio.state === 'running', `Web Audio runs at ${audio.sampleRate} Hz since the first key`);
   const start = await page.evaluate('({ audio: trichrome.audio, measured: trichrome.measurements.length })');
   let loudest = 0;
-  for (let second = 0; second < soundSeconds; ++second) {
+  let underruns = start.audio.underruns;
+  for (let second = 1; second <= soundSeconds; ++second) {
     await sleep(1000);
-    loudest = Math.max(loudest, await page.evaluate('trichrome.audio.peak'));
+    const now = await page.evaluate('({ audio: trichrome.audio, frame: trichrome.frame })');
+    loudest = Math.max(loudest, now.audio.peak);
+    if (now.audio.underruns !== underruns) console.log(`underrun in second ${second}, near frame ${now.frame}`);
+    underruns = now.audio.underruns;
   }
   const end = await page.evaluate('trichrome.audio');
   const measurements = (await page.evaluate('trichrome.measurements')).slice(start.measured);
