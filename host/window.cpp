@@ -12,7 +12,6 @@
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
 #include "host/view/screen_view.h"
-#include "host/view/text_screen.h"
 
 namespace host {
 
@@ -20,6 +19,7 @@ namespace {
 
 constexpr int WindowWidth = 960;
 constexpr int WindowHeight = 720;
+constexpr uint32_t CursorBlinkMs = 266;
 constexpr uint32_t CloseGraceMs = 3000;
 
 // The latest screen from the CPU thread.
@@ -202,7 +202,7 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
                 haveFrame = redraw = true;
             }
         }
-        const uint32_t blink = (SDL_GetTicks() / CursorBlinkMilliseconds) % 2;
+        const uint32_t blink = (SDL_GetTicks() / CursorBlinkMs) % 2;
         if (haveFrame && frame.textMode && blink != shownBlink) redraw = true;
         if (!redraw) continue;
         if (haveFrame) {

@@ -6,7 +6,4 @@ namespace host {
 
 extern const uint8_t ConsoleFont[256][16];
 
-// The text-mode cursor's time on, and then off.
-constexpr uint32_t CursorBlinkMilliseconds = 266;
-
 }  // namespace host

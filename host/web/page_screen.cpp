@@ -2,11 +2,16 @@
 
 #include <emscripten.h>
 
-#include "host/view/text_screen.h"
+#include "pc/vga.h"
 
 namespace host {
 
 namespace {
+
+// The monitor goes on refreshing, and the cursor blinking, whether or not
+// the machine runs: the blink follows the page's clock at the display's rate.
+constexpr double DisplayFramesPerMillisecond =
+    static_cast<double>(pc::Vga::DotClockHz) / (pc::Vga::DotsPerLine * pc::Vga::LinesPerFrame) / 1000;
 
 // The canvas takes the picture's own size.
 EM_JS(void, PutOnCanvas, (const uint32_t* pixels, int width, int height), {
@@ -34,11 +39,11 @@ void PageScreen::SetView(View view) {
 
 bool PageScreen::Draw(double nowMilliseconds) {
     if (!haveLatest_) return false;
-    const int blink = static_cast<int>(nowMilliseconds / CursorBlinkMilliseconds) % 2;
-    if (!fresh_ && !(latest_.textMode && blink != drawnBlink_)) return false;
+    const bool cursorOn = TextCursorOn(static_cast<uint64_t>(nowMilliseconds * DisplayFramesPerMillisecond));
+    if (!fresh_ && !(latest_.textMode && cursorOn != drawnCursorOn_)) return false;
     fresh_ = false;
-    drawnBlink_ = blink;
-    renderer_.Render(latest_, view_, image_, blink == 0);
+    drawnCursorOn_ = cursorOn;
+    renderer_.Render(latest_, view_, image_, cursorOn);
     PutOnCanvas(image_.pixels.data(), image_.width, image_.height);
     drawnNumber_ = latestNumber_;
     return true;

@@ -29,7 +29,7 @@ private:
 
     View view_ = View::Mixed;
     uint16_t drawnNumber_ = 0;
-    int drawnBlink_ = -1;
+    bool drawnCursorOn_ = false;
     // The one place where the machine's picture becomes the canvas's pixels:
     // at the view's own size, as ImageData wants them; the page scales to 4:3.
     ViewRenderer renderer_{RgbaBytes};
