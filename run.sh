@@ -2,8 +2,18 @@
 # Installs what is missing, builds trichrome and plays the show: in a window
 # when there is a display, otherwise headless with captures in ./captures.
 # Options given here go to trichrome (see ./build/host/trichrome --help).
+#
+#   ./run.sh --web [--port N]   builds the web page into build-web/ and serves
+#                               it on this machine, printing the address
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  shift
+  scripts/install-deps.sh --web
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  exec python3 scripts/serve-web.py "$@" build-web
+fi
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target trichrome

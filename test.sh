@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds trichrome and runs every test: once in an optimised build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the web build,
+# in node and in headless Chromium, against the optimised build's runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 
 jobs=$(nproc)
 run_suite() {
@@ -17,3 +18,7 @@ echo "== optimised build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRICHROME_SANITIZE=ON
+echo "== web build"
+cmake --preset web -DTRICHROME_NATIVE_TRICHROME="$(pwd)/build/host/trichrome" >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --test-dir build-web --output-on-failure

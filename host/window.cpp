@@ -12,7 +12,7 @@
 
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
-#include "host/text_renderer.h"
+#include "host/view/screen_view.h"
 
 namespace host {
 
@@ -34,22 +34,22 @@ bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     const SDL_Keycode sym = e.keysym.sym;
     const Uint16 mod = e.keysym.mod;
     switch (sym) {
-        case SDLK_LSHIFT: key = {0x2A, 0, true, 0x02}; return true;
-        case SDLK_RSHIFT: key = {0x36, 0, true, 0x01}; return true;
-        case SDLK_LCTRL: case SDLK_RCTRL: key = {0x1D, 0, true, 0x04}; return true;
-        case SDLK_LALT: case SDLK_RALT: key = {0x38, 0, true, 0x08}; return true;
-        case SDLK_ESCAPE: key = KeyForCharacter('\x1B'); return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: key = KeyForCharacter('\r'); return true;
-        case SDLK_BACKSPACE: key = KeyForCharacter('\b'); return true;
-        case SDLK_TAB: key = KeyForCharacter('\t'); return true;
-        case SDLK_UP: key = {0x48, 0, false, 0}; return true;
-        case SDLK_DOWN: key = {0x50, 0, false, 0}; return true;
-        case SDLK_LEFT: key = {0x4B, 0, false, 0}; return true;
-        case SDLK_RIGHT: key = {0x4D, 0, false, 0}; return true;
+        case SDLK_LSHIFT: key = KeyForNamedKey(NamedKey::LeftShift); return true;
+        case SDLK_RSHIFT: key = KeyForNamedKey(NamedKey::RightShift); return true;
+        case SDLK_LCTRL: case SDLK_RCTRL: key = KeyForNamedKey(NamedKey::Ctrl); return true;
+        case SDLK_LALT: case SDLK_RALT: key = KeyForNamedKey(NamedKey::Alt); return true;
+        case SDLK_ESCAPE: key = KeyForNamedKey(NamedKey::Escape); return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = KeyForNamedKey(NamedKey::Enter); return true;
+        case SDLK_BACKSPACE: key = KeyForNamedKey(NamedKey::Backspace); return true;
+        case SDLK_TAB: key = KeyForNamedKey(NamedKey::Tab); return true;
+        case SDLK_UP: key = KeyForNamedKey(NamedKey::Up); return true;
+        case SDLK_DOWN: key = KeyForNamedKey(NamedKey::Down); return true;
+        case SDLK_LEFT: key = KeyForNamedKey(NamedKey::Left); return true;
+        case SDLK_RIGHT: key = KeyForNamedKey(NamedKey::Right); return true;
         default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        key = {static_cast<uint8_t>(0x3B + (sym - SDLK_F1)), 0, false, 0};
+        key = KeyForFunctionKey(1 + (sym - SDLK_F1));
         return true;
     }
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {
@@ -91,7 +91,7 @@ SDL_Rect FourByThree(int w, int h) {
 
 // Scales the picture into the window's own surface: no GPU needed, and cheap
 // where rendering is done in software.
-void Show(SDL_Window* window, RgbImage& image) {
+void Show(SDL_Window* window, const ViewImage& image) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -183,7 +183,8 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
     });
 
     pc::DisplayFrame frame;
-    RgbImage image;
+    ViewRenderer renderer;
+    ViewImage image;
     bool haveFrame = false;
     uint32_t closeRequestedAt = 0;
     bool fullscreen = false;
@@ -223,7 +224,7 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
         if (!redraw) continue;
         if (haveFrame) {
             shownBlink = blink;
-            RenderFrame(frame, blink == 0, image);
+            renderer.Render(frame, View::Scanlines, image, blink == 0);
         }
         Show(window, image);
     }

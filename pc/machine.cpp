@@ -41,7 +41,8 @@ Machine::Machine(MachineConfig config)
       dma_(memory_),
       soundBlaster_(config_.soundBlaster, timeline_, dma_, [this](int line) { pic_.Raise(line); }),
       gus_(config_.gus, timeline_, [this](int line) { pic_.Raise(line); }),
-      console_(memory_, vga_) {
+      console_(memory_, vga_),
+      pacer_(config_.hostClock ? RealTimePacer(*config_.hostClock) : RealTimePacer()) {
     pic_.Attach(ports_);
     pit_.Attach(ports_);
     vga_.Attach(ports_);

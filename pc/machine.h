@@ -40,6 +40,7 @@ struct PortAccess {
 
 struct MachineConfig {
     bool realTime = false;
+    RealTimePacer::HostClock* hostClock = nullptr;  // real time: the host's clock (none: the steady clock)
     BusProfile profile;
     std::vector<uint8_t> moduleImage;  // placed in the program's block
     SoundBlasterJumpers soundBlaster;
@@ -105,6 +106,11 @@ public:
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
     void RequestStop() { stopRequested_ = true; }
+    // Real time: after the host held the CPU thread (a pause), time goes on
+    // from here instead of jumping ahead to catch up. CPU thread only.
+    void ResumeRealTime() {
+        if (config_.realTime) pacer_.Start(now());
+    }
 
     Time now() const { return timeline_.now(); }
     const BusProfile& profile() const { return config_.profile; }

@@ -13,7 +13,9 @@ public:
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<Time>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count()) * Nanosecond;
     }
-    void Sleep(Time span) override { std::this_thread::sleep_for(std::chrono::nanoseconds(span / Nanosecond)); }
+    void Sleep(Time span) override {
+        if (span > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(span / Nanosecond));
+    }
 };
 
 // It holds no state, so every pacer may share it.
@@ -36,6 +38,7 @@ Time RealTimePacer::Pace(Time now) {
         clock_->Sleep(now - hostNow);
     } else if (hostNow > now + MaxLag) {
         nextCheck_ = hostNow + CheckInterval;
+        clock_->Sleep(0);
         return hostNow;
     }
     return now;

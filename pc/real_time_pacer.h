@@ -9,7 +9,10 @@ namespace pc {
 class RealTimePacer {
 public:
     // The host's clock as the pacer reads it, and its way to wait: by
-    // default the steady clock and a sleep of the calling thread.
+    // default the steady clock and a sleep of the calling thread. A web
+    // page's must give the browser its turn, so Sleep is also called (for no
+    // time) when emulated time jumps ahead, which a slow host does without
+    // ever waiting.
     class HostClock {
     public:
         virtual ~HostClock() = default;
@@ -27,7 +30,8 @@ public:
     RealTimePacer();
     explicit RealTimePacer(HostClock& clock) : clock_(&clock) {}
 
-    // Emulated time `now` and the host clock's present go together from here.
+    // Emulated time `now` and the host clock's present go together from here;
+    // also after the host held the machine: real time goes on from `now`.
     void Start(Time now);
     // Returns the emulated time to continue from (>= now).
     Time Pace(Time now);

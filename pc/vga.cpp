@@ -202,6 +202,7 @@ uint8_t Vga::ReadMemory8(uint16_t offset) const {
 void Vga::ScanOut(DisplayFrame& frame) const {
     frame.dac = dac_;
     frame.textMode = textMode_;
+    frame.retrace = retraceCount_;
     if (textMode_) {
         ScanOutText(frame);
     } else {
@@ -226,6 +227,7 @@ void Vga::ScanOutGraphics(DisplayFrame& frame) const {
 
     frame.width = charClocks * 4;
     frame.height = lines;
+    frame.lineRepeat = repeat;
     frame.pixels.assign(static_cast<size_t>(frame.width) * lines, 0);
     for (int line = 0; line < lines; ++line) {
         const unsigned rowStart = latchedStart_ + static_cast<unsigned>(line / repeat) * rowAdvance;

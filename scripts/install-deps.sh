@@ -3,10 +3,21 @@
 # they are missing. As root it runs apt-get; with sudo it uses sudo; otherwise
 # it prints the one command that would install them and fails.
 # (console-setup-linux brings the 8x16 console font of the window's text mode.)
+#
+#   scripts/install-deps.sh [--web] [PACKAGE...]
+#
+# --web adds the web build's: emscripten (with node and its parser, which
+# emscripten's tools run on), python3 for the page's server, and chromium for
+# its tests in a real browser.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux "$@")
+          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux)
+if [ "${1:-}" = "--web" ]; then
+  shift
+  packages+=(emscripten nodejs node-acorn python3 chromium)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -25,7 +25,7 @@ struct PaceCase {
     const char* name;
     Time emulatedElapsed;  // since Start, at the check
     Time hostElapsed;
-    Time sleep;            // asked for; 0 for none
+    std::vector<Time> sleeps;  // asked for; a jump asks for none, so that the host gets its turn
     Time resume;           // since Start
 };
 
@@ -43,21 +43,21 @@ TEST_P(PaceAtACheck, SleepsWhenAheadAndJumpsWhenFarBehind) {
     host.now += c.hostElapsed;
     const Time resume = pacer.Pace(Started + c.emulatedElapsed);
     EXPECT_EQ(resume, Started + c.resume);
-    EXPECT_EQ(host.sleeps, c.sleep ? std::vector<Time>{c.sleep} : std::vector<Time>{});
+    EXPECT_EQ(host.sleeps, c.sleeps);
     EXPECT_EQ(pacer.nextCheck(), resume + RealTimePacer::CheckInterval);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaceAtACheck,
-    ::testing::Values(PaceCase{"InStep", 50 * Millisecond, 50 * Millisecond, 0, 50 * Millisecond},
+    ::testing::Values(PaceCase{"InStep", 50 * Millisecond, 50 * Millisecond, {}, 50 * Millisecond},
                       PaceCase{"AheadWithinTolerance", 50 * Millisecond + RealTimePacer::Tolerance,
-                               50 * Millisecond, 0, 50 * Millisecond + RealTimePacer::Tolerance},
-                      PaceCase{"AheadSleepsTheDifference", 80 * Millisecond, 50 * Millisecond, 30 * Millisecond,
+                               50 * Millisecond, {}, 50 * Millisecond + RealTimePacer::Tolerance},
+                      PaceCase{"AheadSleepsTheDifference", 80 * Millisecond, 50 * Millisecond, {30 * Millisecond},
                                80 * Millisecond},
                       PaceCase{"BehindWithinTheLagGoesOn", 50 * Millisecond, 50 * Millisecond + RealTimePacer::MaxLag,
-                               0, 50 * Millisecond},
+                               {}, 50 * Millisecond},
                       PaceCase{"FarBehindJumpsToTheHost", 50 * Millisecond,
-                               50 * Millisecond + RealTimePacer::MaxLag + 1, 0,
+                               50 * Millisecond + RealTimePacer::MaxLag + 1, {0},
                                50 * Millisecond + RealTimePacer::MaxLag + 1}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
