@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/view/dac_colour.h"
+
 namespace host {
 
 // palette: 256 colours of 6-bit red, green, blue, scaled to 8 bits in the file.
@@ -17,8 +19,5 @@ struct RgbPixel {
 
 // An 8-bit RGB PNG, for previews of pictures that are not the screen.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<RgbPixel>& pixels);
-
-// A 6-bit DAC component as an 8-bit one.
-constexpr uint8_t ScaleDacComponent(uint8_t v) { return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63); }
 
 }  // namespace host

@@ -11,7 +11,7 @@
 
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
-#include "host/text_renderer.h"
+#include "host/view/screen_view.h"
 
 namespace host {
 
@@ -90,7 +90,7 @@ SDL_Rect FourByThree(int w, int h) {
 
 // Scales the picture into the window's own surface: no GPU needed, and cheap
 // where rendering is done in software.
-void Show(SDL_Window* window, RgbImage& image) {
+void Show(SDL_Window* window, const ViewImage& image) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -166,7 +166,8 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
     });
 
     pc::DisplayFrame frame;
-    RgbImage image;
+    ViewRenderer renderer;
+    ViewImage image;
     bool haveFrame = false;
     uint32_t closeRequestedAt = 0;
     bool fullscreen = false;
@@ -206,7 +207,7 @@ int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
         if (!redraw) continue;
         if (haveFrame) {
             shownBlink = blink;
-            RenderFrame(frame, blink == 0, image);
+            renderer.Render(frame, View::Scanlines, image, blink == 0);
         }
         Show(window, image);
     }

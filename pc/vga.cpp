@@ -228,6 +228,7 @@ void Vga::ScanOutGraphics(DisplayFrame& frame) const {
 
     frame.width = charClocks * 4;
     frame.height = lines;
+    frame.lineRepeat = repeat;
     frame.pixels.assign(static_cast<size_t>(frame.width) * lines, 0);
     for (int line = 0; line < lines; ++line) {
         const unsigned rowStart = latchedStart_ + static_cast<unsigned>(line / repeat) * rowAdvance;

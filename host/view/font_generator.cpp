@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     FILE* out = std::fopen(argv[2], "w");
     if (!out) return 1;
-    std::fprintf(out, "// Generated from %s.\n#include \"host/text_renderer.h\"\n\nnamespace host {\n\n", argv[1]);
+    std::fprintf(out, "// Generated from %s.\n#include \"host/view/text_screen.h\"\n\nnamespace host {\n\n", argv[1]);
     std::fprintf(out, "const uint8_t ConsoleFont[256][16] = {\n");
     for (size_t g = 0; g < 256; ++g) {
         std::fprintf(out, "    {");
