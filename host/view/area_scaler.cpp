@@ -125,6 +125,23 @@ void AreaScaler::BlendRows(const ScreenLevels& in, int y, std::vector<Sum>& sums
     PackSums(sums.data(), 1, target);
 }
 
+// At the same size every pixel is its own mean: each level straight to its
+// 8-bit component.
+void AreaScaler::Copy(const ScreenLevels& in, const PixelLayout& layout, ViewImage& out) {
+    uint32_t red[DacLevels], green[DacLevels], blue[DacLevels];
+    for (uint8_t v = 0; v < DacLevels; ++v) {
+        const uint8_t c = ScaleDacComponent(v);
+        red[v] = layout.Pack(c, 0, 0);
+        green[v] = layout.Pack(0, c, 0);
+        blue[v] = layout.Pack(0, 0, c);
+    }
+    const uint8_t* level = in.rgb.data();
+    for (uint32_t& pixel : out.pixels) {
+        pixel = red[level[0]] | green[level[1]] | blue[level[2]];
+        level += 3;
+    }
+}
+
 void AreaScaler::Scale(const ScreenLevels& in, int width, int height, const PixelLayout& layout, ViewImage& out) {
     out.width = std::max(width, 0);
     out.height = std::max(height, 0);
@@ -134,6 +151,7 @@ void AreaScaler::Scale(const ScreenLevels& in, int width, int height, const Pixe
         std::fill(out.pixels.begin(), out.pixels.end(), layout.Pack(0, 0, 0));
         return;
     }
+    if (in.width == out.width && in.height == out.height) return Copy(in, layout, out);
     Prepare(in, out.width, out.height, layout);
     for (int y = 0; y < out.height; ++y) {
         uint32_t* target = &out.pixels[static_cast<size_t>(y) * out.width];

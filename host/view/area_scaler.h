@@ -29,6 +29,7 @@ private:
         int Count(int i) const { return offset[i + 1] - offset[i]; }
     };
     static void PrepareAxis(int sourceSize, int outputSize, AxisTaps& axis);
+    static void Copy(const ScreenLevels& in, const PixelLayout& layout, ViewImage& out);
     void Prepare(const ScreenLevels& in, int width, int height, const PixelLayout& layout);
     const uint32_t* ColumnSums(const ScreenLevels& in, int row);
     const uint32_t* PackedRow(const ScreenLevels& in, int row);

@@ -12,6 +12,16 @@ std::optional<View> ViewFromName(std::string_view name) {
 
 View OtherView(View view) { return view == View::Mixed ? View::Scanlines : View::Mixed; }
 
+bool SameScreen(const pc::DisplayFrame& a, const pc::DisplayFrame& b) {
+    if (a.textMode != b.textMode) return false;
+    if (a.textMode) {
+        return a.text.cells == b.text.cells && a.text.cursorRow == b.text.cursorRow &&
+               a.text.cursorColumn == b.text.cursorColumn && TextCursorOn(a.retrace) == TextCursorOn(b.retrace);
+    }
+    return a.width == b.width && a.height == b.height && a.lineRepeat == b.lineRepeat && a.dac == b.dac &&
+           a.pixels == b.pixels;
+}
+
 void ViewRenderer::MakeLevels(const pc::DisplayFrame& frame, View view, bool cursorOn) {
     if (frame.textMode) {
         TextLevels(frame.text, cursorOn, levels_);

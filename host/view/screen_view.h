@@ -21,6 +21,13 @@ const char* ViewName(View view);  // "scanlines", "mixed"
 std::optional<View> ViewFromName(std::string_view name);
 View OtherView(View view);
 
+// The VGA blinks the text cursor every 16 frames of the display.
+constexpr bool TextCursorOn(uint64_t retrace) { return retrace / 16 % 2 == 0; }
+
+// Whether two scan-outs look the same on the monitor (the text cursor's
+// blink included), so that the second need not be drawn again.
+bool SameScreen(const pc::DisplayFrame& a, const pc::DisplayFrame& b);
+
 // Keeps the tables and buffers of the last size asked for, so that one
 // renderer per consumer makes a stream of frames without allocating.
 class ViewRenderer {
