@@ -5,6 +5,7 @@
 #include "assets/module/show_module.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "host/video/video_format.h"
 #include "host/window.h"
 #include "pc/machine.h"
 
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("%s\n%s", host::UsageLine(), host::HelpText());
         return 0;
+    }
+    // A video this machine cannot make is a bad command line: found before anything runs.
+    if (!options->videoFile.empty() && !host::ChooseVideoFormat(options->videoFile, error)) {
+        std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+        return 2;
     }
     pc::MachineConfig config;
     config.realTime = !options->headless;
@@ -33,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return session.Run();
-    const int status = host::RunWindow(session, machine, error);
+    const int status = host::RunWindow(session, machine, *options, error);
     if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
     return status;
 }

@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace host {
@@ -37,7 +38,52 @@ bool ParseJumpers(const std::string& text, CardJumpers& card) {
     return true;
 }
 
+// The options of how the screen is shown and kept. Returns nullopt for an
+// option that is not one of them, else whether it parsed.
+std::optional<bool> ParseViewingOption(const std::string& arg, const std::function<bool(std::string&)>& value,
+                                       Options& o, std::string& error) {
+    std::string v;
+    if (arg == "--view" || arg == "--capture-view") {
+        if (!value(v)) return false;
+        const auto view = ViewFromName(v);
+        if (!view) error = arg + " must be scanlines or mixed";
+        (arg == "--view" ? o.view : o.captureView) = view.value_or(View::Scanlines);
+        return view.has_value();
+    }
+    if (arg == "--video") return value(o.videoFile);
+    if (arg == "--video-size") {
+        if (!value(v)) return false;
+        if (!ParseVideoSize(v, o.videoWidth, o.videoHeight)) {
+            error = "--video-size must be WIDTHxHEIGHT, both even, 16 to 8192 (e.g. 960x720)";
+            return false;
+        }
+        return true;
+    }
+    if (arg == "--quiet") {
+        o.quiet = true;
+        return true;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 4 || text.size() - x - 1 > 4) return false;
+    int sizes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::string digits = i == 0 ? text.substr(0, x) : text.substr(x + 1);
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            sizes[i] = sizes[i] * 10 + (c - '0');
+        }
+        if (sizes[i] < 16 || sizes[i] > 8192 || sizes[i] % 2 != 0) return false;
+    }
+    width = sizes[0];
+    height = sizes[1];
+    return true;
+}
 
 bool ParseFrameList(const std::string& text, std::set<uint32_t>& frames) {
     std::stringstream items(text);
@@ -106,7 +152,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         };
         std::string v;
         uint32_t n;
-        if (arg == "--help" || arg == "-h") {
+        if (const auto parsed = ParseViewingOption(arg, value, o, error)) {
+            if (!*parsed) return std::nullopt;
+        } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
@@ -182,7 +230,8 @@ const char* UsageLine() {
     return "usage: trichrome [--headless] [--device none|sb|sbpro|gus] [--port 210..260] [--irq N]\n"
            "                 [--sb PORT,IRQ|none] [--gus PORT,IRQ|none] [--keys TEXT] [--key-at N]\n"
            "                 [--capture-frames LIST] [--capture-dir DIR] [--wav FILE] [--trace FILE]\n"
-           "                 [--console FILE] [--io-trace FILE]\n";
+           "                 [--console FILE] [--io-trace FILE] [--view scanlines|mixed]\n"
+           "                 [--capture-view scanlines|mixed] [--video FILE] [--video-size WxH] [--quiet]\n";
 }
 
 const char* HelpText() {
@@ -198,11 +247,24 @@ const char* HelpText() {
            "  --key-at N             a key press at display frame N (or the first shown after it),\n"
            "                         which ends the show\n"
            "  --capture-frames LIST  save the screen at these display frames (e.g. 0-299/50,400)\n"
-           "  --capture-dir DIR      where captures go (frame-NNNNNN.png)\n"
+           "  --capture-dir DIR      where captures (frame-NNNNNN.png) and the window's screenshots\n"
+           "                         go (default captures/)\n"
+           "  --capture-view scanlines|mixed   captures as the exact indexed scanline picture\n"
+           "                         (the default) or as 640x480 RGB pictures of the mixed view\n"
            "  --wav FILE             the sound card's output as heard\n"
            "  --trace FILE           one JSON line per display frame\n"
            "  --console FILE         every byte the program printed through DOS\n"
            "  --io-trace FILE        every port access\n"
+           "  --view scanlines|mixed the window's and the video's picture: the scanlines as the\n"
+           "                         VGA sends them, or each three mixed into one row (default)\n"
+           "  --video FILE           the show as a video with its sound, at the display's 70.086 Hz:\n"
+           "                         .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC), .webm (VP9, Opus)\n"
+           "  --video-size WxH       the video's size (default 960x720); the picture keeps 4:3\n"
+           "  --quiet                no progress line on the terminal during headless work\n"
+           "\n"
+           "In the window: F11 switches between the mixed and the scanline view; F12 or Ctrl+F5\n"
+           "saves a screenshot into the capture folder (an indexed PNG like the captures and a\n"
+           "mixed RGB PNG beside it, numbered, never overwriting); Alt+Enter toggles full screen.\n"
            "\n"
            "The exit status is the program's DOS return code; 1 when an output file could not\n"
            "be written in full; 2 for a bad command line or a headless run that would wait for\n"

@@ -7,8 +7,8 @@
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
+#include "host/frame_files.h"
 #include "host/key_mapping.h"
-#include "host/png_writer.h"
 #include "music/player_state.h"
 #include "show/device_config.h"
 #include "show/program_main.h"
@@ -62,7 +62,13 @@ bool Session::Open(std::string& error) {
         !open(options_.ioTraceFile, ioTrace_)) {
         return false;
     }
-    if (recordingWav() && !wav_.Open(options_.wavFile, error)) return false;
+    if (!options_.wavFile.empty() && !wav_.Open(options_.wavFile, error)) return false;
+    if (!options_.videoFile.empty()) {
+        const VideoFormat* format = ChooseVideoFormat(options_.videoFile, error);
+        if (!format) return false;
+        video_ = std::make_unique<VideoWriter>(*format, options_.view, options_.videoWidth, options_.videoHeight);
+        if (!video_->Open(options_.videoFile, error)) return false;
+    }
     if (!options_.captureFrames.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.captureDir, ec);
@@ -80,9 +86,22 @@ pc::AudioOutput& Session::ChosenCardOutput() {
     return show::DeviceCode == show::GravisUltrasound ? machine_.gusOutput() : machine_.soundBlasterOutput();
 }
 
-void Session::ReportWriteFailure(const std::string& message) {
+void Session::Say(const std::string& message) {
+    if (progress_) progress_->Finish();  // the line comes back at its next update
     std::fprintf(stderr, "trichrome: %s\n", message.c_str());
+}
+
+void Session::ReportWriteFailure(const std::string& message) {
+    Say(message);
     writeFailed_ = true;
+}
+
+// The card's sound, taken once a retrace for the WAV, the video and, in the
+// window, the player.
+void Session::DrainSound() {
+    pc::AudioOutput& card = ChosenCardOutput();
+    const std::span<const int16_t> taken = wav_.Drain(card, relay_);
+    if (video_) video_->AddSound(taken.data(), taken.size(), card.format(), card.newestFrameTime);
 }
 
 void Session::WriteTraceLine(const ProgramView& view) {
@@ -95,10 +114,11 @@ void Session::FlushCapture() {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
     const auto path = std::filesystem::path(options_.captureDir) / name;
-    if (pending_->textMode) {
-        std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
-    } else if (!WriteIndexedPng(path.string(), pending_->width, pending_->height, pending_->pixels,
-                                pending_->dac)) {
+    if (options_.captureView == View::Mixed) {
+        if (!WriteMixedFramePng(path.string(), *pending_)) ReportWriteFailure("cannot write " + path.string());
+    } else if (pending_->textMode) {
+        Say("display frame " + std::to_string(pendingNumber_) + " was in text mode; not captured");
+    } else if (!WriteIndexedFramePng(path.string(), *pending_)) {
         ReportWriteFailure("cannot write " + path.string());
     }
     pending_.reset();
@@ -107,13 +127,14 @@ void Session::FlushCapture() {
 // A display frame is the retrace at which FrameCounter reads its number; a
 // number that several retraces share (before the frame timer runs) is
 // captured at the last of them.
-void Session::OnRetrace(pc::Vga& vga, pc::Time) {
-    if (recordingWav()) wav_.Drain(ChosenCardOutput(), relay_);
+void Session::OnRetrace(pc::Vga& vga, pc::Time when) {
+    if (takingSound()) DrainSound();
     const ProgramView view = ReadProgramView();
     const bool newFrame = !haveLastFrame_ || view.frame != lastFrame_;
     if (newFrame) {
         FlushCapture();
         if (trace_ && haveLastFrame_) WriteTraceLine(view);
+        if (progress_) progress_->Update(view.frame, when);
         haveLastFrame_ = true;
         lastFrame_ = view.frame;
         // At the first frame shown from N on: FrameCounter can skip a number.
@@ -127,9 +148,10 @@ void Session::OnRetrace(pc::Vga& vga, pc::Time) {
         vga.ScanOut(*pending_);
         pendingNumber_ = view.frame;
     }
-    if (frameSink_) {
+    if (frameSink_ || video_) {
         vga.ScanOut(scratch_);
-        frameSink_(scratch_);
+        if (video_) video_->AddPicture(scratch_);
+        if (frameSink_) frameSink_(scratch_, view.frame);
     }
 }
 
@@ -145,13 +167,20 @@ int Session::Run() {
         });
     }
     for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
+    const bool longWork = !options_.videoFile.empty() || !options_.captureFrames.empty() || !options_.wavFile.empty();
+    if (FILE* terminal = ProgressLine::Terminal(options_.headless && !options_.quiet && longWork)) {
+        progress_ = std::make_unique<ProgressLine>(
+            terminal, std::min<uint32_t>(ShowLengthFrames, options_.keyAt.value_or(ShowLengthFrames)));
+    }
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
-    if (recordingWav()) {
-        wav_.Drain(ChosenCardOutput(), relay_);
+    if (takingSound()) {
+        DrainSound();
         std::string error;
         if (!wav_.Close(error)) ReportWriteFailure(error);
+        if (video_ && !video_->Close(error)) ReportWriteFailure(error);
     }
+    if (progress_) progress_->Finish();
     CloseTextFiles();
     if (machine_.aborted()) {
         std::fprintf(stderr, "trichrome: %s\n", machine_.abortMessage().c_str());

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "host/options.h"
+#include "host/progress_line.h"
+#include "host/video/video_writer.h"
 #include "host/wav_writer.h"
 #include "pc/machine.h"
 
@@ -35,28 +37,35 @@ public:
     // the program ended well but an output file could not be written.
     int Run();
 
-    // Called by the window for each retrace, on the CPU thread.
-    void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
+    // Called by the window for each retrace, on the CPU thread, with the
+    // display frame (FrameCounter) it belongs to.
+    using FrameSink = std::function<void(const pc::DisplayFrame&, uint16_t displayFrame)>;
+    void SetFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
     // The output of the card the program set up: the one --wav records.
     pc::AudioOutput& ChosenCardOutput();
-    bool recordingWav() const { return !options_.wavFile.empty(); }
-    // With --wav in the window, what the WAV writer drains is passed on here
+    // For --wav, --video or a player, the session takes the card's sound.
+    bool takingSound() const { return !options_.wavFile.empty() || !options_.videoFile.empty() || relay_; }
+    // In the window the card's sound the session takes is passed on here,
     // for the player.
     void SetAudioRelay(pc::AudioOutput* relay) { relay_ = relay; }
 
 private:
     void OnRetrace(pc::Vga& vga, pc::Time when);
     void FlushCapture();
+    void DrainSound();
+    void Say(const std::string& message);
     void WriteTraceLine(const ProgramView& view);
     void ReportWriteFailure(const std::string& message);
     void CloseTextFiles();
 
     const Options& options_;
     pc::Machine& machine_;
-    std::function<void(const pc::DisplayFrame&)> frameSink_;
+    FrameSink frameSink_;
 
     WavWriter wav_;
+    std::unique_ptr<VideoWriter> video_;
+    std::unique_ptr<ProgressLine> progress_;
     pc::AudioOutput* relay_ = nullptr;
     FILE* trace_ = nullptr;
     FILE* console_ = nullptr;

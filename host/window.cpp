@@ -1,17 +1,21 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
+#include "host/screenshot.h"
 #include "host/view/screen_view.h"
+#include "host/window_screen.h"
 
 namespace host {
 
@@ -19,14 +23,16 @@ namespace {
 
 constexpr int WindowWidth = 960;
 constexpr int WindowHeight = 720;
-constexpr uint32_t CursorBlinkMs = 266;
 constexpr uint32_t CloseGraceMs = 3000;
+constexpr uint32_t TitleMessageMs = 5000;
 
 // The latest screen from the CPU thread.
 struct ScreenMailbox {
     std::mutex mutex;
     pc::DisplayFrame frame;
+    uint16_t displayFrame = 0;
     bool fresh = false;
+    std::atomic<bool> signalled{false};  // an event is on its way
 };
 
 bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
@@ -76,143 +82,193 @@ bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     return true;
 }
 
-SDL_Rect FourByThree(int w, int h) {
-    SDL_Rect r{0, 0, w, h};
-    if (w * 3 > h * 4) {
-        r.w = h * 4 / 3;
-        r.x = (w - r.w) / 2;
-    } else {
-        r.h = w * 3 / 4;
-        r.y = (h - r.h) / 2;
-    }
-    return r;
+// The title bar says which view is on, the keys, and what the last
+// screenshot became.
+std::string Title(View view, const std::string& folder, const std::string& message) {
+    if (!message.empty()) return "trichrome - " + message;
+    return std::string("trichrome - ") + ViewName(view) + " view (F11: " + ViewName(OtherView(view)) +
+           ") - F12: screenshot into " + folder + "/";
 }
 
-// Scales the picture into the window's own surface: no GPU needed, and cheap
-// where rendering is done in software.
-void Show(SDL_Window* window, const ViewImage& image) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    if (image.width > 0 && target->format->BytesPerPixel == 4) {
-        const SDL_Rect area = FourByThree(target->w, target->h);
-        // Columns nearest; rows blended between their two nearest scanlines, so
-        // that every red, green and blue line keeps its weight at any height.
-        std::vector<int> columns(static_cast<size_t>(area.w));
-        for (int x = 0; x < area.w; ++x) columns[x] = x * image.width / area.w;
-        const SDL_PixelFormat* f = target->format;
-        const bool native = f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
-        SDL_LockSurface(target);
-        for (int y = 0; y < area.h; ++y) {
-            const int position = (2 * y + 1) * image.height * 128 / area.h - 128;  // source row in 1/256
-            const int top = std::clamp(position >> 8, 0, image.height - 1);
-            const int bottom = std::min(top + 1, image.height - 1);
-            const uint32_t weight = static_cast<uint32_t>(std::clamp(position - (top << 8), 0, 255));
-            const uint32_t* a = &image.pixels[static_cast<size_t>(top) * image.width];
-            const uint32_t* b = &image.pixels[static_cast<size_t>(bottom) * image.width];
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                    static_cast<size_t>(area.y + y) * target->pitch) + area.x;
-            for (int x = 0; x < area.w; ++x) {
-                const uint32_t p = a[columns[x]], q = b[columns[x]];
-                const uint32_t rb = ((p & 0xFF00FF) * (256 - weight) + (q & 0xFF00FF) * weight) >> 8 & 0xFF00FF;
-                const uint32_t g = ((p & 0x00FF00) * (256 - weight) + (q & 0x00FF00) * weight) >> 8 & 0x00FF00;
-                const uint32_t c = rb | g;
-                out[x] = native ? c : SDL_MapRGB(f, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
-            }
-        }
-        SDL_UnlockSurface(target);
+// Mesa's llvmpipe, softpipe or swrast: a GL that draws on the CPU, as on a
+// virtual X display, costs several times what SDL's own software renderer
+// does for this picture.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string gl = name;
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+           gl.find("Software Rasterizer") != std::string::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
-    SDL_UpdateWindowSurface(window);
+    if (!renderer) {
+        // Into the window's own surface, without a GL texture in between.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+bool IsScreenshotKey(const SDL_Keysym& key) {
+    return key.sym == SDLK_F12 || (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL));
 }
 
 }  // namespace
 
-int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
-    // The window's surface straight to the display server: no GL in between.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return NoDisplayStatus;
     }
-    SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window) {
+    View view = options.view;
+    std::string message;
+    uint32_t messageUntil = 0;
+    SDL_Window* window = SDL_CreateWindow(Title(view, options.captureDir, "").c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
+    if (!renderer) {
         error = SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return NoDisplayStatus;
     }
 
+    // A new screen from the CPU thread wakes this one with an event.
+    const Uint32 screenEvent = SDL_RegisterEvents(1);
     ScreenMailbox mailbox;
-    session.SetFrameSink([&mailbox](const pc::DisplayFrame& frame) {
-        std::lock_guard<std::mutex> lock(mailbox.mutex);
-        mailbox.frame = frame;
-        mailbox.fresh = true;
+    session.SetFrameSink([&mailbox, screenEvent](const pc::DisplayFrame& frame, uint16_t displayFrame) {
+        {
+            std::lock_guard<std::mutex> lock(mailbox.mutex);
+            mailbox.frame = frame;
+            mailbox.displayFrame = displayFrame;
+            mailbox.fresh = true;
+        }
+        if (!mailbox.signalled.exchange(true)) {
+            SDL_Event e{};
+            e.type = screenEvent;
+            SDL_PushEvent(&e);
+        }
     });
-    // Sound: the cards straight to the device, or through the WAV writer's relay.
+    // Sound: the card the program chose, passed on by the session at every
+    // retrace; the idle card is never resampled.
     pc::AudioOutput relay;
-    std::vector<pc::AudioOutput*> sources{&machine.soundBlasterOutput(), &machine.gusOutput()};
-    if (session.recordingWav()) {
-        session.SetAudioRelay(&relay);
-        sources = {&relay};
-    }
+    session.SetAudioRelay(&relay);
     AudioPlayer audio;
     std::string audioError;
-    if (!audio.Start(sources, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
+    if (!audio.Start({&relay}, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
     std::atomic<bool> finished{false};
     int status = 0;
     std::thread cpu([&] {
         status = session.Run();
         finished = true;
+        SDL_Event e{};
+        e.type = screenEvent;
+        SDL_PushEvent(&e);
     });
+    pthread_setname_np(cpu.native_handle(), "machine");
 
-    pc::DisplayFrame frame;
-    ViewRenderer renderer;
+    WindowScreen screen(renderer);
+    ViewRenderer views;
     ViewImage image;
-    bool haveFrame = false;
+    pc::DisplayFrame frame, shown;
+    uint16_t displayFrame = 0;
+    bool haveFrame = false, haveShown = false;
     uint32_t closeRequestedAt = 0;
     bool fullscreen = false;
-    uint32_t shownBlink = 2;
+    const auto draw = [&] {
+        views.Render(frame, view, image, TextCursorOn(frame.retrace));
+        const bool fineLines = view == View::Scanlines && !frame.textMode;
+        if (!screen.Show(image, fineLines)) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+        shown = frame;
+        haveShown = true;
+    };
+    const auto setTitle = [&](const std::string& text, uint32_t forMs) {
+        message = text;
+        messageUntil = text.empty() ? 0 : (SDL_GetTicks() + forMs) | 1;
+        SDL_SetWindowTitle(window, Title(view, options.captureDir, message).c_str());
+    };
     while (!finished) {
+        // Sleep until an event: a new screen, a key, the window; or the end
+        // of a title message or of the grace a closed window gives the show.
+        int timeout = 1000;
+        const uint32_t now = SDL_GetTicks();
+        if (messageUntil) timeout = std::min<int>(timeout, static_cast<int>(messageUntil - std::min(now, messageUntil)));
+        if (closeRequestedAt) timeout = std::min(timeout, 50);
         SDL_Event e;
-        bool redraw = false;
-        if (SDL_WaitEventTimeout(&e, 5)) {
+        bool redraw = false, newScreen = false;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
             do {
-                if (e.type == SDL_QUIT && !closeRequestedAt) {
+                if (e.type == screenEvent) {
+                    newScreen = true;
+                } else if (e.type == SDL_QUIT && !closeRequestedAt) {
                     machine.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
                     closeRequestedAt = SDL_GetTicks() | 1;
                 } else if (e.type == SDL_WINDOWEVENT) {
                     redraw = true;
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                    const SDL_Keysym& key = e.key.keysym;
+                    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
                         fullscreen = !fullscreen;
                         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                        continue;
+                    } else if (key.sym == SDLK_F11) {
+                        view = OtherView(view);
+                        setTitle("", 0);
+                        if (haveFrame) draw();
+                    } else if (IsScreenshotKey(key)) {
+                        Screenshot saved;
+                        std::string failure;
+                        if (!haveShown) {
+                            setTitle("no screen to save yet", TitleMessageMs);
+                        } else if (SaveScreenshot(options.captureDir, shown, saved, failure)) {
+                            setTitle("saved " + (saved.indexedPath.empty() ? "" : saved.indexedPath + " and ") +
+                                         saved.mixedPath + " (display frame " + std::to_string(displayFrame) + ")",
+                                     TitleMessageMs);
+                        } else {
+                            setTitle(failure, TitleMessageMs);
+                        }
+                    } else {
+                        pc::KeyPress pressed;
+                        if (TranslateKey(e.key, pressed)) machine.PressKey(pressed);
                     }
-                    pc::KeyPress key;
-                    if (TranslateKey(e.key, key)) machine.PressKey(key);
                 }
             } while (SDL_PollEvent(&e));
         }
+        if (messageUntil && SDL_GetTicks() >= messageUntil) setTitle("", 0);
         if (closeRequestedAt && SDL_GetTicks() - closeRequestedAt > CloseGraceMs) machine.RequestStop();
-        {
+        if (newScreen) {
             std::lock_guard<std::mutex> lock(mailbox.mutex);
+            mailbox.signalled = false;
             if (mailbox.fresh) {
                 std::swap(frame, mailbox.frame);
+                displayFrame = mailbox.displayFrame;
                 mailbox.fresh = false;
-                haveFrame = redraw = true;
+                haveFrame = true;
+            } else {
+                newScreen = false;
             }
         }
-        const uint32_t blink = (SDL_GetTicks() / CursorBlinkMs) % 2;
-        if (haveFrame && frame.textMode && blink != shownBlink) redraw = true;
-        if (!redraw) continue;
-        if (haveFrame) {
-            shownBlink = blink;
-            renderer.Render(frame, View::Scanlines, image, blink == 0);
+        // At most one picture for each new screen, none for one that looks
+        // as the last did.
+        if (newScreen && !(haveShown && SameScreen(frame, shown))) {
+            draw();
+        } else if (redraw && !screen.Redraw()) {
+            std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
         }
-        Show(window, image);
     }
     cpu.join();
     audio.Stop();
+    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;
