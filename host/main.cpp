@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "assets/module/show_module.h"
 #include "host/options.h"
 #include "host/session.h"
 #include "host/video/video_format.h"
@@ -25,14 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());
         return 2;
     }
-    pc::MachineConfig config;
-    config.realTime = !options->headless;
-    // The program's image: its module, which the loader places in its block.
-    config.moduleImage.assign(assets::ShowModule, assets::ShowModule + assets::ShowModuleSize);
-    // Where the cards' jumpers put them; the Pro also serves the mono choice.
-    config.soundBlaster = {options->sb.present, options->sb.port, options->sb.irq, true};
-    config.gus = {options->gus.present, options->gus.port, options->gus.irq};
-    pc::Machine machine(config);
+    pc::Machine machine(host::MachineConfigFor(*options));
     host::Session session(*options, machine);
     if (!session.Open(error)) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());

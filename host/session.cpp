@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <filesystem>
 
+#include "assets/module/show_module.h"
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
@@ -41,6 +42,17 @@ std::string MenuAnswers(const Options& options) {
     keys += static_cast<char>('0' + portKey);
     keys += static_cast<char>('0' + irqKey);
     return keys;
+}
+
+pc::MachineConfig MachineConfigFor(const Options& options) {
+    pc::MachineConfig config;
+    config.realTime = !options.headless;
+    // The program's image: its module, which the loader places in its block.
+    config.moduleImage.assign(assets::ShowModule, assets::ShowModule + assets::ShowModuleSize);
+    // Where the cards' jumpers put them; the Pro also serves the mono choice.
+    config.soundBlaster = {options.sb.present, options.sb.port, options.sb.irq, true};
+    config.gus = {options.gus.present, options.gus.port, options.gus.irq};
+    return config;
 }
 
 Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}

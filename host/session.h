@@ -26,6 +26,9 @@ ProgramView ReadProgramView();
 // The keys that answer the setup menu as --device, --port and --irq say.
 std::string MenuAnswers(const Options& options);
 
+// The machine the options ask for: its clock, the program's image, the cards' jumpers.
+pc::MachineConfig MachineConfigFor(const Options& options);
+
 constexpr int OutputFailedStatus = 1;
 
 class Session {

@@ -43,9 +43,8 @@ thread_times >"$work/after.txt"
 kill -TERM $show 2>/dev/null || true
 wait $show 2>/dev/null || true
 
-echo "host CPU over $seconds s of the show (% of one core):"
-join -a 2 -e 0 -o 2.2,1.3,2.3 <(sort "$work/before.txt") <(sort "$work/after.txt") |
+echo "host CPU over $seconds s of the show (% of one core), thread by thread:"
+join -a 2 -e 0 -o 2.1,2.2,1.3,2.3 <(sort "$work/before.txt") <(sort "$work/after.txt") |
   awk -v t="$ticks" -v s="$seconds" '
-    { used = ($3 - $2) / t; total += used; by[$1] += used }
-    END { for (n in by) if (by[n] > 0) printf "  %-16s %5.1f%%\n", n, 100 * by[n] / s;
-          printf "  %-16s %5.1f%%\n", "all threads", 100 * total / s }'
+    { used = ($4 - $3) / t; total += used; if (used > 0) printf "  %-16s %7s %5.1f%%\n", $2, $1, 100 * used / s }
+    END { printf "  %-24s %5.1f%%\n", "all threads", 100 * total / s }'

@@ -145,24 +145,16 @@ bool PictureEncoder::Write(const pc::DisplayFrame* frame, int64_t index, const P
         sws_scale(converter_, rgb_->data, rgb_->linesize, 0, height_, encoded_->data, encoded_->linesize);
     }
     encoded_->pts = index;
-    return avcodec_send_frame(codec_, encoded_) >= 0 && Drain(sink);
+    return avcodec_send_frame(codec_, encoded_) >= 0 && DrainPackets(codec_, packet_, sink);
 }
 
 bool PictureEncoder::Repeat(int64_t index, const PacketSink& sink) {
     encoded_->pts = index;
-    return avcodec_send_frame(codec_, encoded_) >= 0 && Drain(sink);
-}
-
-bool PictureEncoder::Drain(const PacketSink& sink) {
-    for (;;) {
-        const int status = avcodec_receive_packet(codec_, packet_);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0 || !sink(packet_, codec_)) return false;
-    }
+    return avcodec_send_frame(codec_, encoded_) >= 0 && DrainPackets(codec_, packet_, sink);
 }
 
 bool PictureEncoder::Finish(const PacketSink& sink) {
-    return !codec_ || (avcodec_send_frame(codec_, nullptr) >= 0 && Drain(sink));
+    return !codec_ || (avcodec_send_frame(codec_, nullptr) >= 0 && DrainPackets(codec_, packet_, sink));
 }
 
 }  // namespace host

@@ -3,9 +3,9 @@
 // size is not 4:3), in the encoder's pixel format.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "host/video/packet_sink.h"
 #include "host/view/screen_view.h"
 #include "pc/display_frame.h"
 
@@ -24,8 +24,6 @@ PictureArea FourByThreeArea(int width, int height);
 
 class PictureEncoder {
 public:
-    using PacketSink = std::function<bool(AVPacket* packet, AVCodecContext* codec)>;
-
     PictureEncoder(View view, int width, int height) : view_(view), width_(width), height_(height) {}
     ~PictureEncoder();
     PictureEncoder(const PictureEncoder&) = delete;
@@ -43,7 +41,6 @@ public:
 
 private:
     void Draw(const pc::DisplayFrame* frame);
-    bool Drain(const PacketSink& sink);
 
     View view_;
     int width_, height_;

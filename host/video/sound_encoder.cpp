@@ -113,23 +113,15 @@ bool SoundEncoder::Encode(const PacketSink& sink, bool last) {
         }
         frame_->pts = samplesSent_;
         samplesSent_ += n;
-        if (avcodec_send_frame(codec_, frame_) < 0 || !Drain(sink)) return false;
+        if (avcodec_send_frame(codec_, frame_) < 0 || !DrainPackets(codec_, packet_, sink)) return false;
     }
     return true;
-}
-
-bool SoundEncoder::Drain(const PacketSink& sink) {
-    for (;;) {
-        const int status = avcodec_receive_packet(codec_, packet_);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0 || !sink(packet_, codec_)) return false;
-    }
 }
 
 bool SoundEncoder::Finish(const PacketSink& sink) {
     if (!codec_) return true;
     if (resampler_ && !Resample(nullptr, 0, resamplerRate_)) return false;
-    return Encode(sink, true) && avcodec_send_frame(codec_, nullptr) >= 0 && Drain(sink);
+    return Encode(sink, true) && avcodec_send_frame(codec_, nullptr) >= 0 && DrainPackets(codec_, packet_, sink);
 }
 
 }  // namespace host

@@ -3,10 +3,10 @@
 // take the card's rate, resampled by libswresample to 48 kHz.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/video/packet_sink.h"
 #include "host/video/sound_timeline.h"
 
 struct AVCodecContext;
@@ -20,8 +20,6 @@ namespace host {
 class SoundEncoder {
 public:
     static constexpr int ResampledRate = 48000;
-    using PacketSink = std::function<bool(AVPacket* packet, AVCodecContext* codec)>;
-
     SoundEncoder() = default;
     ~SoundEncoder();
     SoundEncoder(const SoundEncoder&) = delete;
@@ -43,7 +41,6 @@ public:
 private:
     bool Resample(const int16_t* samples, size_t frames, SoundRate rate);
     bool Encode(const PacketSink& sink, bool last);
-    bool Drain(const PacketSink& sink);
 
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;

@@ -25,6 +25,8 @@ VideoWriter::VideoWriter(const VideoFormat& format, View view, int width, int he
     : format_(format), pictures_(view, width, height) {}
 
 VideoWriter::~VideoWriter() {
+    std::string ignored;
+    Close(ignored);
     for (AVPacket*& packet : waiting_) av_packet_free(&packet);
     if (file_) {
         if (file_->pb) avio_closep(&file_->pb);
@@ -59,7 +61,54 @@ bool VideoWriter::Open(const std::string& path, std::string& error) {
         error = "cannot write " + path;
         return false;
     }
+    encoder_ = std::thread([this] { Encode(); });
     return true;
+}
+
+void VideoWriter::Queue(Work work) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < MaxQueued; });
+    queue_.push_back(std::move(work));
+    changed_.notify_all();
+}
+
+void VideoWriter::AddPicture(const pc::DisplayFrame& frame) {
+    if (!encoder_.joinable()) return;
+    Work work;
+    work.picture = true;
+    work.frame = frame;
+    Queue(std::move(work));
+}
+
+void VideoWriter::AddSound(const int16_t* samples, size_t count, const pc::AudioFormat& format, pc::Time newest) {
+    if (!encoder_.joinable() || count == 0) return;
+    Work work;
+    work.samples.assign(samples, samples + count);
+    work.format = format;
+    work.newest = newest;
+    Queue(std::move(work));
+}
+
+// The encoder thread: everything in the order it came, then the ends of the
+// streams and the file.
+void VideoWriter::Encode() {
+    for (;;) {
+        Work work;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+            if (queue_.empty()) break;
+            work = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+        }
+        if (work.picture) {
+            EncodePicture(work.frame);
+        } else {
+            EncodeSound(work.samples.data(), work.samples.size(), work.format, work.newest);
+        }
+    }
+    Finish();
 }
 
 bool VideoWriter::StartSoundTrack(SoundRate rate, int channels) {
@@ -105,7 +154,7 @@ bool VideoWriter::Mux(AVPacket* packet, AVCodecContext* codec, AVStream* stream)
     return true;
 }
 
-void VideoWriter::AddPicture(const pc::DisplayFrame& frame) {
+void VideoWriter::EncodePicture(const pc::DisplayFrame& frame) {
     if (!error_.empty()) return;
     const auto sink = [this](AVPacket* p, AVCodecContext* c) { return Mux(p, c, pictureStream_); };
     const auto index = static_cast<int64_t>(frame.retrace);
@@ -130,7 +179,8 @@ void VideoWriter::AddPicture(const pc::DisplayFrame& frame) {
     }
 }
 
-void VideoWriter::AddSound(const int16_t* samples, size_t count, const pc::AudioFormat& format, pc::Time newest) {
+void VideoWriter::EncodeSound(const int16_t* samples, size_t count, const pc::AudioFormat& format,
+                              pc::Time newest) {
     const int from = format.channels;
     const size_t frames = count / static_cast<size_t>(from);
     if (!error_.empty() || frames == 0) return;
@@ -150,7 +200,20 @@ void VideoWriter::AddSound(const int16_t* samples, size_t count, const pc::Audio
 }
 
 bool VideoWriter::Close(std::string& error) {
-    if (!file_) return true;
+    if (encoder_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        encoder_.join();
+    }
+    error = error_;
+    return error_.empty();
+}
+
+bool VideoWriter::Finish() {
+    if (!file_) return error_.empty();
     const auto pictureSink = [this](AVPacket* p, AVCodecContext* c) { return Mux(p, c, pictureStream_); };
     const auto soundSink = [this](AVPacket* p, AVCodecContext* c) { return Mux(p, c, soundStream_); };
     if (error_.empty() && !pictures_.Finish(pictureSink)) Fail("cannot encode the video's pictures");
@@ -160,7 +223,6 @@ bool VideoWriter::Close(std::string& error) {
     if (file_->pb && avio_closep(&file_->pb) < 0) Fail("cannot finish " + path_);
     avformat_free_context(file_);
     file_ = nullptr;
-    error = error_;
     return error_.empty();
 }
 

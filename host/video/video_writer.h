@@ -4,13 +4,18 @@
 // first, before the card's first retrace, is black); the card's sound on
 // the same emulated clock (SoundTimeline). Nothing is written until the
 // card's first sound fixes the sound track's format; the pictures wait in
-// memory until then, for at most MaxPicturesBeforeSound.
+// memory until then, for at most MaxPicturesBeforeSound. The views are drawn
+// and encoded on a thread of the writer's own, in the order they came, so
+// that the machine runs on meanwhile.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/video/picture_encoder.h"
@@ -31,6 +36,7 @@ namespace host {
 class VideoWriter {
 public:
     static constexpr int MaxPicturesBeforeSound = 700;  // ten seconds; then the track is 48 kHz stereo
+    static constexpr size_t MaxQueued = 16;               // screens and sound waiting for the encoders
 
     VideoWriter(const VideoFormat& format, View view, int width, int height);
     ~VideoWriter();
@@ -46,9 +52,20 @@ public:
     // False when anything could not be encoded or written.
     bool Close(std::string& error);
 
-    const SoundTimeline* timeline() const { return timeline_.get(); }
-
 private:
+    struct Work {
+        bool picture = false;
+        pc::DisplayFrame frame;
+        std::vector<int16_t> samples;
+        pc::AudioFormat format;
+        pc::Time newest = 0;
+    };
+    void Queue(Work work);
+    void Encode();
+    void EncodePicture(const pc::DisplayFrame& frame);
+    void EncodeSound(const int16_t* samples, size_t count, const pc::AudioFormat& format, pc::Time newest);
+    bool Finish();
+
     bool StartSoundTrack(SoundRate rate, int channels);
     bool WriteHeader();
     bool Mux(AVPacket* packet, AVCodecContext* codec, AVStream* stream);
@@ -71,6 +88,12 @@ private:
     std::vector<int16_t> converted_;
     std::vector<int16_t> placed_;
     std::string error_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Work> queue_;
+    bool closing_ = false;
+    std::thread encoder_;
 };
 
 }  // namespace host

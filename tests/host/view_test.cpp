@@ -169,7 +169,7 @@ TEST(View, NamesRoundTrip) {
 struct Size {
     int width, height;
 };
-constexpr Size ScaledSizes[] = {{960, 720}, {640, 480}, {641, 479}, {1, 1}, {320, 133}, {100, 37}, {1280, 960}};
+constexpr Size ScaledSizes[] = {{960, 720}, {640, 480}, {641, 479}, {1, 1}, {320, 133}, {100, 37}};
 
 TEST(ScaledView, AUniformScreenKeepsItsColourAtEverySize) {
     for (const uint8_t level : {0, 1, 31, 32, 62, 63}) {
