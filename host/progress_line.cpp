@@ -26,8 +26,8 @@ std::string Thousands(uint32_t n) {
 std::string FormatProgress(const ProgressFigures& f) {
     char text[160];
     const double speed = f.wallSeconds > 0 ? f.emulatedSeconds / f.wallSeconds : 0;
-    int length = std::snprintf(text, sizeof text, "frame %s of about %s, %.1f s of the show", Thousands(f.frame).c_str(),
-                               Thousands(f.expected).c_str(), f.emulatedSeconds);
+    int length = std::snprintf(text, sizeof text, "frame %s of about %s, %.1f s of the show",
+                               Thousands(f.frame).c_str(), Thousands(f.expected).c_str(), f.emulatedSeconds);
     if (speed > 0) {
         length += std::snprintf(text + length, sizeof text - length, ", %.1fx real time", speed);
         if (f.frame > 0 && f.expected > f.frame) {

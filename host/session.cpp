@@ -75,12 +75,6 @@ bool Session::Open(std::string& error) {
         return false;
     }
     if (!options_.wavFile.empty() && !wav_.Open(options_.wavFile, error)) return false;
-    if (!options_.videoFile.empty()) {
-        const VideoFormat* format = ChooseVideoFormat(options_.videoFile, error);
-        if (!format) return false;
-        video_ = std::make_unique<VideoWriter>(*format, options_.view, options_.videoWidth, options_.videoHeight);
-        if (!video_->Open(options_.videoFile, error)) return false;
-    }
     if (!options_.captureFrames.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.captureDir, ec);
@@ -88,6 +82,12 @@ bool Session::Open(std::string& error) {
             error = "cannot create " + options_.captureDir;
             return false;
         }
+    }
+    if (!options_.videoFile.empty()) {
+        const VideoFormat* format = ChooseVideoFormat(options_.videoFile, error);
+        if (!format) return false;
+        video_ = std::make_unique<VideoWriter>(*format, options_.view, options_.videoWidth, options_.videoHeight);
+        if (!video_->Open(options_.videoFile, error)) return false;
     }
     return true;
 }

@@ -124,6 +124,186 @@ bool IsScreenshotKey(const SDL_Keysym& key) {
     return key.sym == SDLK_F12 || (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL));
 }
 
+// The window's thread: events, keys, the screens the machine hands over.
+class ShowWindow {
+public:
+    ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine,
+               const Options& options)
+        : window_(window), screen_(renderer), session_(session), machine_(machine), options_(options),
+          view_(options.view), screenEvent_(SDL_RegisterEvents(1)) {}
+
+    int Run();
+
+private:
+    void Wake();
+    void OnEvent(const SDL_Event& e);
+    void OnKey(const SDL_KeyboardEvent& e);
+    void SaveScreenshotOfShown();
+    bool TakeScreen();
+    void Draw();
+    void SetMessage(const std::string& text);
+    int Timeout() const;
+
+    SDL_Window* window_;
+    WindowScreen screen_;
+    Session& session_;
+    pc::Machine& machine_;
+    const Options& options_;
+    View view_;
+    const Uint32 screenEvent_;
+    ScreenMailbox mailbox_;
+    std::atomic<bool> finished_{false};
+
+    ViewRenderer views_;
+    ViewImage image_;
+    pc::DisplayFrame frame_, shown_;
+    uint16_t displayFrame_ = 0;
+    bool haveFrame_ = false, haveShown_ = false;
+    bool newScreen_ = false, redraw_ = false;
+    bool fullscreen_ = false;
+    std::string message_;
+    uint32_t messageUntil_ = 0;
+    uint32_t closeRequestedAt_ = 0;
+};
+
+// A new screen from the CPU thread wakes the window's thread with an event.
+void ShowWindow::Wake() {
+    SDL_Event e{};
+    e.type = screenEvent_;
+    SDL_PushEvent(&e);
+}
+
+int ShowWindow::Run() {
+    session_.SetFrameSink([this](const pc::DisplayFrame& frame, uint16_t displayFrame) {
+        {
+            std::lock_guard<std::mutex> lock(mailbox_.mutex);
+            mailbox_.frame = frame;
+            mailbox_.displayFrame = displayFrame;
+            mailbox_.fresh = true;
+        }
+        if (!mailbox_.signalled.exchange(true)) Wake();
+    });
+    // Sound: the card the program chose, passed on by the session at every
+    // retrace; the idle card is never resampled.
+    pc::AudioOutput relay;
+    session_.SetAudioRelay(&relay);
+    AudioPlayer audio;
+    std::string audioError;
+    if (!audio.Start({&relay}, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
+    int status = 0;
+    std::thread cpu([&] {
+        status = session_.Run();
+        finished_ = true;
+        Wake();
+    });
+    pthread_setname_np(cpu.native_handle(), "machine");
+    SetMessage("");
+
+    while (!finished_) {
+        SDL_Event e;
+        newScreen_ = redraw_ = false;
+        if (SDL_WaitEventTimeout(&e, Timeout())) {
+            do {
+                OnEvent(e);
+            } while (SDL_PollEvent(&e));
+        }
+        if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
+        if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();
+        // At most one picture for each new screen, none for one that looks
+        // as the last did.
+        if (newScreen_ && TakeScreen() && !(haveShown_ && SameScreen(frame_, shown_))) {
+            Draw();
+        } else if (redraw_ && !screen_.Redraw()) {
+            std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+        }
+    }
+    cpu.join();
+    audio.Stop();
+    session_.SetAudioRelay(nullptr);
+    session_.SetFrameSink(nullptr);
+    return status;
+}
+
+// Asleep until an event: a new screen, a key, the window; or the end of a
+// title message or of the grace a closed window gives the show.
+int ShowWindow::Timeout() const {
+    int timeout = 1000;
+    const uint32_t now = SDL_GetTicks();
+    if (messageUntil_) timeout = std::min<int>(timeout, static_cast<int>(messageUntil_ - std::min(now, messageUntil_)));
+    if (closeRequestedAt_) timeout = std::min(timeout, 50);
+    return timeout;
+}
+
+void ShowWindow::OnEvent(const SDL_Event& e) {
+    if (e.type == screenEvent_) {
+        newScreen_ = true;
+    } else if (e.type == SDL_QUIT && !closeRequestedAt_) {
+        machine_.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
+        closeRequestedAt_ = SDL_GetTicks() | 1;
+    } else if (e.type == SDL_WINDOWEVENT) {
+        redraw_ = true;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        OnKey(e.key);
+    }
+}
+
+// The window's own keys; the others go to the machine.
+void ShowWindow::OnKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keysym& key = e.keysym;
+    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (key.sym == SDLK_F11) {
+        view_ = OtherView(view_);
+        SetMessage("");
+        if (haveFrame_) Draw();
+    } else if (IsScreenshotKey(key)) {
+        SaveScreenshotOfShown();
+    } else {
+        pc::KeyPress pressed;
+        if (TranslateKey(e, pressed)) machine_.PressKey(pressed);
+    }
+}
+
+void ShowWindow::SaveScreenshotOfShown() {
+    Screenshot saved;
+    std::string failure;
+    if (!haveShown_) {
+        SetMessage("no screen to save yet");
+    } else if (SaveScreenshot(options_.captureDir, shown_, saved, failure)) {
+        SetMessage("saved " + (saved.indexedPath.empty() ? "" : saved.indexedPath + " and ") + saved.mixedPath +
+                   " (display frame " + std::to_string(displayFrame_) + ")");
+    } else {
+        SetMessage(failure);
+    }
+}
+
+bool ShowWindow::TakeScreen() {
+    std::lock_guard<std::mutex> lock(mailbox_.mutex);
+    mailbox_.signalled = false;
+    if (!mailbox_.fresh) return false;
+    std::swap(frame_, mailbox_.frame);
+    displayFrame_ = mailbox_.displayFrame;
+    mailbox_.fresh = false;
+    haveFrame_ = true;
+    return true;
+}
+
+void ShowWindow::Draw() {
+    views_.Render(frame_, view_, image_, TextCursorOn(frame_.retrace));
+    const bool fineLines = view_ == View::Scanlines && !frame_.textMode;
+    if (!screen_.Show(image_, fineLines)) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+    shown_ = frame_;
+    haveShown_ = true;
+}
+
+// A message stays in the title bar for a few seconds.
+void ShowWindow::SetMessage(const std::string& text) {
+    message_ = text;
+    messageUntil_ = text.empty() ? 0 : (SDL_GetTicks() + TitleMessageMs) | 1;
+    SDL_SetWindowTitle(window_, Title(view_, options_.captureDir, message_).c_str());
+}
+
 }  // namespace
 
 int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error) {
@@ -131,11 +311,8 @@ int RunWindow(Session& session, pc::Machine& machine, const Options& options, st
         error = SDL_GetError();
         return NoDisplayStatus;
     }
-    View view = options.view;
-    std::string message;
-    uint32_t messageUntil = 0;
-    SDL_Window* window = SDL_CreateWindow(Title(view, options.captureDir, "").c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
+                                          WindowHeight, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
     if (!renderer) {
         error = SDL_GetError();
@@ -143,131 +320,11 @@ int RunWindow(Session& session, pc::Machine& machine, const Options& options, st
         SDL_Quit();
         return NoDisplayStatus;
     }
-
-    // A new screen from the CPU thread wakes this one with an event.
-    const Uint32 screenEvent = SDL_RegisterEvents(1);
-    ScreenMailbox mailbox;
-    session.SetFrameSink([&mailbox, screenEvent](const pc::DisplayFrame& frame, uint16_t displayFrame) {
-        {
-            std::lock_guard<std::mutex> lock(mailbox.mutex);
-            mailbox.frame = frame;
-            mailbox.displayFrame = displayFrame;
-            mailbox.fresh = true;
-        }
-        if (!mailbox.signalled.exchange(true)) {
-            SDL_Event e{};
-            e.type = screenEvent;
-            SDL_PushEvent(&e);
-        }
-    });
-    // Sound: the card the program chose, passed on by the session at every
-    // retrace; the idle card is never resampled.
-    pc::AudioOutput relay;
-    session.SetAudioRelay(&relay);
-    AudioPlayer audio;
-    std::string audioError;
-    if (!audio.Start({&relay}, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
-    std::atomic<bool> finished{false};
     int status = 0;
-    std::thread cpu([&] {
-        status = session.Run();
-        finished = true;
-        SDL_Event e{};
-        e.type = screenEvent;
-        SDL_PushEvent(&e);
-    });
-    pthread_setname_np(cpu.native_handle(), "machine");
-
-    WindowScreen screen(renderer);
-    ViewRenderer views;
-    ViewImage image;
-    pc::DisplayFrame frame, shown;
-    uint16_t displayFrame = 0;
-    bool haveFrame = false, haveShown = false;
-    uint32_t closeRequestedAt = 0;
-    bool fullscreen = false;
-    const auto draw = [&] {
-        views.Render(frame, view, image, TextCursorOn(frame.retrace));
-        const bool fineLines = view == View::Scanlines && !frame.textMode;
-        if (!screen.Show(image, fineLines)) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
-        shown = frame;
-        haveShown = true;
-    };
-    const auto setTitle = [&](const std::string& text, uint32_t forMs) {
-        message = text;
-        messageUntil = text.empty() ? 0 : (SDL_GetTicks() + forMs) | 1;
-        SDL_SetWindowTitle(window, Title(view, options.captureDir, message).c_str());
-    };
-    while (!finished) {
-        // Sleep until an event: a new screen, a key, the window; or the end
-        // of a title message or of the grace a closed window gives the show.
-        int timeout = 1000;
-        const uint32_t now = SDL_GetTicks();
-        if (messageUntil) timeout = std::min<int>(timeout, static_cast<int>(messageUntil - std::min(now, messageUntil)));
-        if (closeRequestedAt) timeout = std::min(timeout, 50);
-        SDL_Event e;
-        bool redraw = false, newScreen = false;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
-            do {
-                if (e.type == screenEvent) {
-                    newScreen = true;
-                } else if (e.type == SDL_QUIT && !closeRequestedAt) {
-                    machine.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
-                    closeRequestedAt = SDL_GetTicks() | 1;
-                } else if (e.type == SDL_WINDOWEVENT) {
-                    redraw = true;
-                } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    const SDL_Keysym& key = e.key.keysym;
-                    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    } else if (key.sym == SDLK_F11) {
-                        view = OtherView(view);
-                        setTitle("", 0);
-                        if (haveFrame) draw();
-                    } else if (IsScreenshotKey(key)) {
-                        Screenshot saved;
-                        std::string failure;
-                        if (!haveShown) {
-                            setTitle("no screen to save yet", TitleMessageMs);
-                        } else if (SaveScreenshot(options.captureDir, shown, saved, failure)) {
-                            setTitle("saved " + (saved.indexedPath.empty() ? "" : saved.indexedPath + " and ") +
-                                         saved.mixedPath + " (display frame " + std::to_string(displayFrame) + ")",
-                                     TitleMessageMs);
-                        } else {
-                            setTitle(failure, TitleMessageMs);
-                        }
-                    } else {
-                        pc::KeyPress pressed;
-                        if (TranslateKey(e.key, pressed)) machine.PressKey(pressed);
-                    }
-                }
-            } while (SDL_PollEvent(&e));
-        }
-        if (messageUntil && SDL_GetTicks() >= messageUntil) setTitle("", 0);
-        if (closeRequestedAt && SDL_GetTicks() - closeRequestedAt > CloseGraceMs) machine.RequestStop();
-        if (newScreen) {
-            std::lock_guard<std::mutex> lock(mailbox.mutex);
-            mailbox.signalled = false;
-            if (mailbox.fresh) {
-                std::swap(frame, mailbox.frame);
-                displayFrame = mailbox.displayFrame;
-                mailbox.fresh = false;
-                haveFrame = true;
-            } else {
-                newScreen = false;
-            }
-        }
-        // At most one picture for each new screen, none for one that looks
-        // as the last did.
-        if (newScreen && !(haveShown && SameScreen(frame, shown))) {
-            draw();
-        } else if (redraw && !screen.Redraw()) {
-            std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
-        }
+    {
+        ShowWindow shown(window, renderer, session, machine, options);
+        status = shown.Run();
     }
-    cpu.join();
-    audio.Stop();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

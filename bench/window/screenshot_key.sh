@@ -33,13 +33,20 @@ wait $window || true
 echo "title: $title"
 frame=$(echo "$title" | sed -n 's/.*display frame \([0-9]*\).*/\1/p')
 [ -n "$frame" ] || { echo "no screenshot in the title" >&2; exit 1; }
-"$show" --headless --device "$device" --key-at $((frame + 1)) --capture-frames "$frame" --capture-dir "$work/idx" --quiet
-"$show" --headless --device "$device" --key-at $((frame + 1)) --capture-frames "$frame" --capture-dir "$work/mix" \
-  --capture-view mixed --quiet
+capture() {  # folder, more options
+  local folder=$1; shift
+  "$show" --headless --device "$device" --key-at $((frame + 1)) --capture-frames "$frame" --capture-dir "$folder" \
+    --quiet "$@"
+}
+capture "$work/idx"
+capture "$work/mix" --capture-view mixed
 name=$(printf 'frame-%06d.png' "$frame")
 for kind in indexed mixed; do
   if [ $kind = indexed ]; then shot=$work/shots/screenshot-0001.png; capture=$work/idx/$name;
   else shot=$work/shots/screenshot-0001-mixed.png; capture=$work/mix/$name; fi
-  if cmp -s "$shot" "$capture"; then echo "$kind: screenshot-0001 is the capture of display frame $frame, byte for byte";
-  else echo "$kind: screenshot-0001 differs from the capture of display frame $frame"; fi
+  if cmp -s "$shot" "$capture"; then
+    echo "$kind: screenshot-0001 is the capture of display frame $frame, byte for byte"
+  else
+    echo "$kind: screenshot-0001 differs from the capture of display frame $frame"
+  fi
 done
