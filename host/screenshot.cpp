@@ -1,7 +1,10 @@
 #include "host/screenshot.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,22 @@ bool MakeTemporary(const fs::path& folder, std::string& path) {
     return true;
 }
 
+// The file at `from` also at `to`, unless a file is there: 0, EEXIST or
+// another errno. A hard link where the file system has them, else a copy
+// into a file created only if there was none.
+int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (out < 0) return errno;
+    std::error_code ec;
+    const bool copied = fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    ::close(out);
+    if (copied) return 0;
+    ::unlink(to.c_str());
+    return ec.value() ? ec.value() : EIO;
+}
+
 }  // namespace
 
 bool SaveScreenshot(const std::string& folder, const pc::DisplayFrame& frame, Screenshot& saved, std::string& error) {
@@ -61,33 +80,29 @@ bool SaveScreenshot(const std::string& folder, const pc::DisplayFrame& frame, Sc
     const bool written = (!graphics || (MakeTemporary(folder, indexed) && WriteIndexedFramePng(indexed, frame))) &&
                          MakeTemporary(folder, mixed) && WriteMixedFramePng(mixed, frame);
     const int savedErrno = errno;
-    bool linked = false;
-    if (written) {
-        // link() never replaces a file: a name taken meanwhile, by another
-        // program or another run, moves both files on to the next number.
-        for (int number = HighestNumber(folder) + 1; !linked; ++number) {
-            const std::string indexedName = (fs::path(folder) / NameOf(number, "")).string();
-            const std::string mixedName = (fs::path(folder) / NameOf(number, "-mixed")).string();
-            if (graphics && ::link(indexed.c_str(), indexedName.c_str()) != 0) {
-                if (errno == EEXIST) continue;
-                break;
-            }
-            if (::link(mixed.c_str(), mixedName.c_str()) != 0) {
-                const bool taken = errno == EEXIST;
-                if (graphics) ::unlink(indexedName.c_str());
-                if (taken) continue;
-                break;
-            }
+    bool placed = false;
+    int failure = written ? 0 : savedErrno;
+    // A name taken meanwhile, by another program or another run, moves both
+    // files on to the next number.
+    for (int number = HighestNumber(folder) + 1; written && !placed && failure == 0; ++number) {
+        const std::string indexedName = (fs::path(folder) / NameOf(number, "")).string();
+        const std::string mixedName = (fs::path(folder) / NameOf(number, "-mixed")).string();
+        const int first = graphics ? PlaceWithoutReplacing(indexed, indexedName) : 0;
+        const int second = first == 0 ? PlaceWithoutReplacing(mixed, mixedName) : first;
+        if (first == 0 && second != 0 && graphics) ::unlink(indexedName.c_str());
+        if (second == 0) {
             saved.indexedPath = graphics ? indexedName : "";
             saved.mixedPath = mixedName;
-            linked = true;
+            placed = true;
+        } else if (second != EEXIST) {
+            failure = second;
         }
     }
-    if (!linked) error = "cannot save a screenshot in " + folder + ": " + std::strerror(written ? errno : savedErrno);
+    if (!placed) error = "cannot save a screenshot in " + folder + ": " + std::strerror(failure ? failure : EIO);
     for (const std::string& temporary : {indexed, mixed}) {
         if (!temporary.empty()) ::unlink(temporary.c_str());
     }
-    return linked;
+    return placed;
 }
 
 }  // namespace host
