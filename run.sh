@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds trichrome and plays the show: in a window
-# when there is a display, otherwise headless with captures in ./captures.
-# Options given here go to trichrome (see ./build/host/trichrome --help).
+# when there is a display, otherwise headless into a video with its sound,
+# captures/trichrome.mp4. Options given here go to trichrome (see
+# ./build/host/trichrome --help).
 #
 #   ./run.sh --web [--port N]   builds the web page into build-web/ and serves
 #                               it on this machine, printing the address
@@ -21,6 +22,7 @@ cmake --build build -j "$(nproc)" --target trichrome
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/host/trichrome "$@"
 fi
-echo "No display available: playing the show headless."
-echo "Captures of every 350th display frame go to $(pwd)/captures."
-exec ./build/host/trichrome --headless --device none --capture-frames 0-65535/350 --capture-dir captures "$@"
+echo "No display available: playing the show headless into a video with its sound."
+mkdir -p captures
+./build/host/trichrome --headless --device gus --video captures/trichrome.mp4 "$@"
+echo "The show is in $(pwd)/captures/trichrome.mp4"

@@ -26,19 +26,23 @@ void SoundBlasterDac::PublishFormat() {
     output_.SetFormat(stereo_ ? AudioFormat{byteRate / 2, 2} : AudioFormat{byteRate, 1});
 }
 
-void SoundBlasterDac::Play(uint8_t byte) {
+// A stereo frame sounds from its left byte on.
+void SoundBlasterDac::Play(uint8_t byte, Time when) {
     const int16_t sample = SampleFromUnsigned8(speaker_ ? byte : Silence);
     if (!stereo_) {
         output_.ring.WriteFrame(&sample, 1);
+        output_.newestFrameTime = when;
         return;
     }
     if (!leftWaiting_) {
         left_ = sample;
+        leftTime_ = when;
         leftWaiting_ = true;
         return;
     }
     const int16_t pair[2] = {left_, sample};
     output_.ring.WriteFrame(pair, 2);
+    output_.newestFrameTime = leftTime_;
     leftWaiting_ = false;
 }
 

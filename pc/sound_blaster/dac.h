@@ -20,7 +20,7 @@ public:
     // Switching into or out of stereo: the next byte goes to the left side.
     void SetStereo(bool stereo);
     void SetSpeaker(bool on) { speaker_ = on; }
-    void Play(uint8_t byte);
+    void Play(uint8_t byte, Time when);
 
     bool stereo() const { return stereo_; }
     bool speaker() const { return speaker_; }
@@ -35,6 +35,7 @@ private:
     bool speaker_ = false;
     bool leftWaiting_ = false;
     int16_t left_ = 0;
+    Time leftTime_ = 0;
 };
 
 }  // namespace pc

@@ -181,7 +181,7 @@ void SoundBlaster::OnSampleClock(Time when) {
     }
     uint8_t byte;
     if (dma_.TakeByte(byte)) {
-        dac_.Play(byte);
+        dac_.Play(byte, when);
         --transfer_.bytesLeft;
     }
     time_.Schedule(sampleClockSlot_, when + BytePeriod());
