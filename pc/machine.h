@@ -97,6 +97,9 @@ public:
     uint8_t DosReadKey();
     uint16_t DosAllocate(uint16_t paragraphs);
     bool DosResize(uint16_t paragraphs);
+    // The program's image in emulated memory: from the PSP to the end of the
+    // module's tail. A query, not a bus access.
+    uint16_t ImageParagraphs() const;
 
     // --- the host's side
     void PressKey(const KeyPress& key);  // any thread
