@@ -1,6 +1,8 @@
 # Helpers shared by the folders' CMakeLists.
 
-find_package(GTest REQUIRED)
+if(NOT TRICHROME_TARGET STREQUAL "dos")
+  find_package(GTest REQUIRED)
+endif()
 
 # trichrome_add_test(NAME SOURCES... [LIBS libs...])
 # One GoogleTest executable, registered with ctest case by case.
