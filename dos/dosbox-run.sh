@@ -10,7 +10,7 @@
 #                        (without --device the menu is left to the user)
 #   --keys TEXT          more keys typed after the answers (one that ends the show, say)
 #   --cycles max|N       DOSBox's speed (default max)
-#   --reserve KB         memory taken away below the program (DOSBox's LOADFIX)
+#   --reserve KB         memory taken away before the program starts (DOSBox's LOADFIX)
 #   --work DIR           configuration, drive C: and the results (default a temporary folder)
 #   --record FILE        the sound DOSBox mixes, raw 16-bit stereo at 44,100 Hz (SDL's disk driver)
 #   --headless           no window: SDL's dummy video driver (unless DISPLAY is set for Xvfb)
@@ -72,7 +72,8 @@ rm -f "$work/c/OUT.TXT" "$work/c/RC.TXT" "$work/c/AFTER.TXT"
 cp "$programs/$program" "$programs/KEYS.COM" "$programs/AFTER.COM" "$work/c/"
 
 run="$program ${args[*]:-}"
-[ "$reserve" -gt 0 ] && run="LOADFIX -$reserve $run"
+reserving=
+[ "$reserve" -gt 0 ] && reserving="LOADFIX -$reserve > NUL"
 redirect=
 [ -n "$headless" ] && redirect=" > OUT.TXT"
 typed=$answers$keys
@@ -112,6 +113,7 @@ ems=false
 [autoexec]
 mount c "$work/c"
 c:
+$reserving
 $([ -n "$typed" ] && echo "KEYS $typed")
 $run$redirect
 IF ERRORLEVEL 2 GOTO RC2

@@ -1,6 +1,7 @@
 #include "tests/dos/pipeline_digests.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "display/palette_fader.h"
 #include "display/rgb_buffer.h"
@@ -93,6 +94,7 @@ void PrepareAsStartUp() {
     effects::BuildFloorRowTable();
     effects::InitCrawlers();
     effects::BuildBlendTable();
+    std::memset(display::RgbBuffer, 0, sizeof display::RgbBuffer);  // as setting the video mode leaves it
     effects::FloorPosition.y = 0x800000;
     music::MusicDisabled = true;  // the frames' music polls do nothing
 }
