@@ -2,9 +2,24 @@
 # Installs what is missing, builds trichrome and plays the show: in a window
 # when there is a display, otherwise headless with captures in ./captures.
 # Options given here go to trichrome (see ./build/host/trichrome --help).
+#
+# ./run.sh --dos [--device none|sb|sbpro|gus] [--port P] [--irq N] plays
+# TRICHROM.EXE in DOSBox instead, with that card, the menu answered by it
+# (see dos/dosbox-run.sh for more options).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+
+if [ "${1:-}" = --dos ]; then
+  shift
+  cmake --preset dos >/dev/null
+  cmake --build --preset dos
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec dos/dosbox-run.sh "$@"
+  fi
+  echo "No display available: playing TRICHROM.EXE in DOSBox without a window, to the show's end."
+  exec dos/dosbox-run.sh --headless "$@"
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target trichrome
 
