@@ -77,7 +77,7 @@ std::vector<std::string> Captures(const DosboxResult& run, const std::string& ex
 }
 
 int RunHostShow(const std::string& folder, const std::string& options) {
-    return Shell("cd '" + folder + "' && '" TRICHROME_EXECUTABLE "' --headless --quiet " + options + " > host.log 2>&1");
+    return Shell("cd '" + folder + "' && '" TRICHROME_EXECUTABLE "' --headless " + options + " > host.log 2>&1");
 }
 
 }  // namespace dos_test

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,7 +68,9 @@ SoundMatch MatchSound(const std::string& dosboxWav, const std::string& hostWav) 
     if (dosbox.size() < 400 || host.size() < 400) return match;
     const long tenSeconds = static_cast<long>(10 / EnvelopeWindowSeconds);
     match.whole = BestAlignment(host, dosbox, tenSeconds, dosbox.size());
-    match.pieces = PieceAlignments(host, dosbox, match.whole.offset, tenSeconds / 10, static_cast<size_t>(tenSeconds));
+    // Within a quarter second of it: the music repeats itself, so a piece may
+    // match a repeat further away about as well.
+    match.pieces = PieceAlignments(host, dosbox, match.whole.offset, 5, static_cast<size_t>(tenSeconds));
     return match;
 }
 
@@ -104,8 +110,102 @@ TEST_P(DosSoundTest, TheCardPlaysTheMusicOfTheEmulatedCard) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, DosSoundTest,
                          ::testing::Values(Card{"SoundBlaster", "--device sb --port 220 --irq 7"},
-                                           Card{"SoundBlasterPro", "--device sbpro --port 220 --irq 7"}),
+                                           Card{"SoundBlasterPro", "--device sbpro --port 220 --irq 7"},
+                                           Card{"Gus", "--device gus --port 240 --irq 5"}),
                          CardName);
+
+// --- the whole show
+
+// The frame of our capture (every tenth display frame, `captures/frame-N.png`)
+// that looks most like `shot`, within two seconds of `around`.
+struct SceneMatch {
+    int frame = -1;
+    double difference = 255;
+    Screen capture;
+};
+
+SceneMatch ClosestCapture(const std::string& captures, const Screen& shot, int around) {
+    SceneMatch best;
+    const std::vector<double> seen = SeenBlocks(shot, 8);
+    const int first = std::max(0, (around - 140) / 10 * 10);
+    for (int frame = first; frame <= around + 140; frame += 10) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        Screen capture;
+        if (!ReadScreen(captures + name, capture)) continue;
+        const double difference = BlockDifference(seen, SeenBlocks(capture, 8));
+        if (difference < best.difference) best = SceneMatch{frame, difference, capture};
+    }
+    return best;
+}
+
+// The display frame of the first line of `trace` whose event is `event`.
+int FrameOfEvent(const std::string& trace, int event) {
+    const std::string key = "\"event\":" + std::to_string(event) + ",";
+    const size_t at = trace.find(key);
+    if (at == std::string::npos) return -1;
+    const size_t line = trace.rfind('\n', at);
+    return std::atoi(trace.c_str() + (line == std::string::npos ? 0 : line + 1) + std::strlen("{\"frame\":"));
+}
+
+// Pixels of `mask` set in the rows [top, bottom).
+std::vector<bool> Rows(const std::vector<bool>& mask, int top, int bottom) {
+    return std::vector<bool>(mask.begin() + top * 320, mask.begin() + bottom * 320);
+}
+
+// One run to the show's end without a key, on the GUS at the 486 setting:
+// return code 0 and text mode; the music of the emulated GUS all through;
+// and screens, at moments found through the sound's offset, of the first
+// credit, of the logo, and of the mesh over the second texture, each like
+// our capture of that moment.
+TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
+    const int shots[] = {12, 42, 100};
+    const DosboxResult run = RecordDosbox("whole-show", "--device gus --cycles 26800 --timeout 300", "12 42 100");
+    ASSERT_EQ(run.status, 0) << ReadFile(run.work + "/run.log");
+    EXPECT_EQ(run.returnCode, "rc 0");
+    EXPECT_EQ(run.after, "mode 03 key 00");
+
+    const std::string host = TestFolder("whole-show-host");
+    ASSERT_EQ(RunHostShow(host, "--device gus --wav host.wav --trace trace.jsonl --capture-dir captures "
+                                "--capture-frames 0-65535/10"),
+              0);
+    const std::vector<std::string> wavs = Captures(run, ".wav");
+    ASSERT_EQ(wavs.size(), 1u);
+    const SoundMatch sound = MatchSound(wavs[0], host + "/host.wav");
+    ExpectTheSameMusic(sound);
+
+    // Our display frame 0 is about when our card starts to sound: the frame
+    // timer starts just before the music.
+    const std::vector<double> envelope = WavEnvelope(host + "/host.wav");
+    size_t onset = 0;
+    while (onset < envelope.size() && envelope[onset] < 0.003) ++onset;
+    const std::vector<std::string> pngs = Captures(run, ".png");
+    ASSERT_EQ(pngs.size(), std::size(shots));
+    const std::string trace = ReadFile(host + "/trace.jsonl");
+    std::vector<SceneMatch> matches;
+    std::vector<Screen> screens;
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        Screen shot;
+        ASSERT_TRUE(ReadScreen(pngs[i], shot)) << pngs[i];
+        const double seconds = shots[i] - (sound.whole.offset + static_cast<double>(onset)) * EnvelopeWindowSeconds;
+        const auto around = static_cast<int>(seconds * DisplayHertz);
+        matches.push_back(ClosestCapture(host + "/captures", shot, around));
+        screens.push_back(shot);
+        std::printf("shot %zu at %d s: about frame %d, closest capture %d, difference %.2f\n", i, shots[i], around,
+                    matches.back().frame, matches.back().difference);
+        ASSERT_GE(matches.back().frame, 0);
+    }
+    // The credit line, letter for letter, and the logo, pixel for pixel.
+    const std::vector<bool> credit = Rows(IndexMask(screens[0], 241, 247), 192, 208);
+    EXPECT_EQ(credit, Rows(IndexMask(matches[0].capture, 241, 247), 192, 208));
+    EXPECT_GT(std::count(credit.begin(), credit.end(), true), 500);
+    const std::vector<bool> logo = IndexMask(screens[1], 208, 239);
+    EXPECT_EQ(logo, IndexMask(matches[1].capture, 208, 239));
+    EXPECT_GT(std::count(logo.begin(), logo.end(), true), 1000);
+    // The mesh over the second texture.
+    EXPECT_GE(matches[2].frame, FrameOfEvent(trace, 14));
+    for (const SceneMatch& match : matches) EXPECT_LT(match.difference, 12.0);
+}
 
 // --- too little memory
 
