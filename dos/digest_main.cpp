@@ -11,21 +11,9 @@ namespace {
 
 uint16_t output;
 
-void Write(const char* text) {
-    uint16_t count = 0;
-    while (text[count] != '\0') ++count;
-    dos::Registers r;
-    r.ax = 0x4000;  // function 40h: write to a handle
-    r.bx = output;
-    r.cx = count;
-    r.ds = dos::SegmentOf(text);
-    r.dx = dos::OffsetOf(text);
-    dos::Call<0x21>(r);
-}
-
 void WriteLine(const char* line) {
-    Write(line);
-    Write("\r\n");
+    dos::Write(output, line);
+    dos::Write(output, "\r\n");
 }
 
 }  // namespace

@@ -8,10 +8,10 @@ namespace {
 
 constexpr uint16_t StandardOutput = 1;
 
-void Write(const char* bytes, uint16_t count) {
+void WriteBytes(uint16_t handle, const char* bytes, uint16_t count) {
     Registers r;
     r.ax = 0x4000;
-    r.bx = StandardOutput;
+    r.bx = handle;
     r.cx = count;
     r.ds = SegmentOf(bytes);
     r.dx = OffsetOf(bytes);
@@ -20,11 +20,13 @@ void Write(const char* bytes, uint16_t count) {
 
 }  // namespace
 
-void Print(const char* text) {
+void Write(uint16_t handle, const char* text) {
     uint16_t count = 0;
     while (text[count] != '\0') ++count;
-    Write(text, count);
+    WriteBytes(handle, text, count);
 }
+
+void Print(const char* text) { Write(StandardOutput, text); }
 
 void PrintNumber(uint32_t value) {
     char digits[10];
@@ -33,7 +35,7 @@ void PrintNumber(uint32_t value) {
         digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    Write(digits + sizeof digits - n, static_cast<uint16_t>(n));
+    WriteBytes(StandardOutput, digits + sizeof digits - n, static_cast<uint16_t>(n));
 }
 
 }  // namespace dos
