@@ -57,20 +57,32 @@ INSTANTIATE_TEST_SUITE_P(Cards, DosKeyTest,
 
 struct SoundMatch {
     Alignment whole;
+    int skipMilliseconds = 0;  // into DOSBox's recording, before its first window
     std::vector<Alignment> pieces;
+    long Milliseconds() const { return whole.offset * 50 + skipMilliseconds; }
 };
 
 // DOSBox's recording against the emulated card's output as heard: their
-// best offset over the recording, and each ten-second piece's around it.
+// best offset over the recording, to 10 ms (the windows of DOSBox's
+// envelope start that far into it), and each ten-second piece's around it.
 SoundMatch MatchSound(const std::string& dosboxWav, const std::string& hostWav) {
-    const std::vector<double> dosbox = WavEnvelope(dosboxWav), host = WavEnvelope(hostWav);
-    SoundMatch match;
-    if (dosbox.size() < 400 || host.size() < 400) return match;
+    const std::vector<double> host = WavEnvelope(hostWav);
     const long tenSeconds = static_cast<long>(10 / EnvelopeWindowSeconds);
-    match.whole = BestAlignment(host, dosbox, tenSeconds, dosbox.size());
+    SoundMatch match;
+    std::vector<double> best;
+    for (int skip = 0; skip < 50; skip += 10) {
+        std::vector<double> dosbox = WavEnvelope(dosboxWav, skip / 1000.0);
+        if (dosbox.size() < 400 || host.size() < 400) return match;
+        const Alignment whole = BestAlignment(host, dosbox, tenSeconds, dosbox.size());
+        if (whole.correlation > match.whole.correlation) {
+            match.whole = whole;
+            match.skipMilliseconds = skip;
+            best = std::move(dosbox);
+        }
+    }
     // Within a quarter second of it: the music repeats itself, so a piece may
     // match a repeat further away about as well.
-    match.pieces = PieceAlignments(host, dosbox, match.whole.offset, 5, static_cast<size_t>(tenSeconds));
+    match.pieces = PieceAlignments(host, best, match.whole.offset, 5, static_cast<size_t>(tenSeconds));
     return match;
 }
 
@@ -89,9 +101,9 @@ void ExpectSteadyOffset(const SoundMatch& match) {
         pieces += " " + std::to_string(piece.offset) + "/" + std::to_string(piece.correlation).substr(0, 5);
     }
     ::testing::Test::RecordProperty("correlation", std::to_string(match.whole.correlation));
-    ::testing::Test::RecordProperty("offset_ms", std::to_string(match.whole.offset * 50));
+    ::testing::Test::RecordProperty("offset_ms", std::to_string(match.Milliseconds()));
     std::printf("envelope correlation %.3f at an offset of %ld ms; pieces (offset in windows/correlation):%s\n",
-                match.whole.correlation, match.whole.offset * 50, pieces.c_str());
+                match.whole.correlation, match.Milliseconds(), pieces.c_str());
 }
 
 // At their best offset the envelopes correlate at 0.9 or better, steadily.
@@ -197,10 +209,7 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
     const std::vector<std::string> wavs = Captures(run, ".wav");
     ASSERT_EQ(wavs.size(), 1u);
     const SoundMatch sound = MatchSound(wavs[0], host + "/host.wav");
-    // Over the whole show DOSBox's GUS sounds further from ours (0.89 or so)
-    // than over its first minute (DosSoundTest, 0.9 or better).
-    EXPECT_GE(sound.whole.correlation, 0.85);
-    ExpectSteadyOffset(sound);
+    ExpectTheSameMusic(sound);
 
     // Our display frame 0 is about when our card starts to sound: the frame
     // timer starts just before the music.
@@ -216,7 +225,7 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
             Screen shot;
             EXPECT_TRUE(ReadScreen(pngs[3 * moment + k], shot)) << pngs[3 * moment + k];
             const double seconds =
-                moments[moment] - 1 + k - (sound.whole.offset + static_cast<double>(onset)) * EnvelopeWindowSeconds;
+                moments[moment] - 1 + k - sound.Milliseconds() / 1000.0 - static_cast<double>(onset) * EnvelopeWindowSeconds;
             const SceneMatch match = ClosestCapture(host + "/captures", shot, static_cast<int>(seconds * DisplayHertz));
             if (match.frame < 0) continue;
             bestScore = std::max(bestScore, score(shot, match));

@@ -32,7 +32,7 @@ double Pearson(const double* a, const double* b, size_t n) {
 
 }  // namespace
 
-std::vector<double> WavEnvelope(const std::string& path) {
+std::vector<double> WavEnvelope(const std::string& path, double skipSeconds) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
@@ -53,7 +53,8 @@ std::vector<double> WavEnvelope(const std::string& path) {
             std::vector<double> envelope;
             double sum = 0;
             size_t frames = 0;
-            for (size_t p = body; p + frame <= end; p += frame) {
+            const size_t first = body + static_cast<size_t>(rate * skipSeconds) * frame;
+            for (size_t p = first; p + frame <= end; p += frame) {
                 for (int c = 0; c < channels; ++c) {
                     const size_t s = p + static_cast<size_t>(c * width);
                     const double v = width == 1 ? (bytes[s] - 128) / 128.0

@@ -10,9 +10,9 @@ namespace dos_test {
 constexpr double EnvelopeWindowSeconds = 0.05;
 
 // The RMS of each 50 ms window of a PCM WAV file (8-bit unsigned or 16-bit
-// signed, mono or stereo, any rate), of full scale. Empty when the file
-// cannot be read.
-std::vector<double> WavEnvelope(const std::string& path);
+// signed, mono or stereo, any rate), of full scale, the first window
+// starting `skipSeconds` into the sound. Empty when the file cannot be read.
+std::vector<double> WavEnvelope(const std::string& path, double skipSeconds = 0);
 
 struct Alignment {
     long offset = 0;           // windows by which `later` runs behind `earlier`
