@@ -46,3 +46,6 @@ if objdump -d -m i8086 "$work/program.elf" | grep -E '(movs|stos|lods|cmps|scas)
   exit 1
 fi
 objcopy -O binary "$work/program.elf" "$out"
+near=$(( 16#$(nm "$work/program.elf" | awk '$3 == "__near_end" { print $1 }') ))
+image=$(( 16#$(nm "$work/program.elf" | awk '$3 == "__image_end" { print $1 }') ))
+echo "$(basename "$out"): $(stat -c %s "$out") bytes; near part $near of 65536 bytes; image $image bytes from the PSP on"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Card {
 };
 
 std::string CardName(const ::testing::TestParamInfo<Card>& info) { return info.param.name; }
+void PrintTo(const Card& card, std::ostream* out) { *out << card.options; }
 
 // --- a key ends the show
 
