@@ -27,7 +27,7 @@ wait
 for card in "${cards[@]}"; do
   emulated=$(tail -1 "$work/$card.jsonl" | sed 's/.*"frame":\([0-9]*\).*/\1/')
   for cycles in 8000 26800; do
-    summary=$(grep -a "frames drawn" "$work/$card-$cycles/c/OUT.TXT" || echo "no summary: the run did not end")
+    summary=$(grep -ao "trichrome: .* rows" "$work/$card-$cycles/c/OUT.TXT" || echo "no summary: the run did not end")
     printf '%-6s %6s cycles: %s; the emulated PC ends at display frame %s\n' "$card" "$cycles" "${summary#trichrome: }" "$emulated"
   done
 done
