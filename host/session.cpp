@@ -10,10 +10,10 @@
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
+#include "host/capture_writer.h"
 #include "host/exit_status.h"
 #include "host/frame_list.h"
 #include "host/key_mapping.h"
-#include "host/png_writer.h"
 #include "host/replacing_file.h"
 #include "music/player_state.h"
 #include "show/device_config.h"
@@ -65,7 +65,9 @@ std::string MenuAnswers(const Options& options) {
     return keys;
 }
 
-Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}
+Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {
+    if (!options_.captureFrames.empty()) captures_ = std::make_unique<CaptureWriter>();
+}
 
 Session::~Session() {
     for (FILE* f : {trace_, console_, ioTrace_}) {
@@ -131,6 +133,13 @@ void Session::CheckWav() {
     WriteFailed(error);
 }
 
+// A capture's failure shows a few frames after it happened: the run stops
+// there, as at any output's failure.
+void Session::CheckCaptures() {
+    if (!captures_) return;
+    if (const auto failure = captures_->Failure()) WriteFailed(*failure);
+}
+
 void Session::WriteTraceLine(const ProgramView& view) {
     std::fprintf(trace_, "{\"frame\":%u,\"row\":%u,\"brightness\":%d,\"event\":%d,\"presented\":%" PRIu32 "}\n",
                  view.frame, view.row, view.brightness, view.event, view.presented);
@@ -143,12 +152,11 @@ void Session::FlushCapture() {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
     const auto path = std::filesystem::path(options_.captureDir) / name;
-    std::string error;
     if (pending_->textMode) {
         std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
-    } else if (!writeFailed_ && !WriteIndexedPng(path.string(), pending_->width, pending_->height,
-                                                 pending_->pixels, pending_->dac, &error)) {
-        WriteFailed(error);
+    } else if (!writeFailed_) {
+        captures_->WriteIndexedPng(path.string(), pending_->width, pending_->height, std::move(pending_->pixels),
+                                   pending_->dac);
     }
     pending_.reset();
 }
@@ -162,6 +170,7 @@ void Session::OnRetrace(pc::Vga& vga) {
         wav_.Drain(ChosenCardOutput(), relay_);
         CheckWav();
     }
+    CheckCaptures();
     const ProgramView view = ReadProgramView();
     if (!haveLastFrame_ || view.frame != lastFrame_) OnNewFrame(view, when);
     if (options_.captureFrames.count(view.frame)) {
@@ -234,6 +243,10 @@ int Session::Run() {
     for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
+    if (captures_) {
+        captures_->Finish();
+        CheckCaptures();
+    }
     if (recordingWav()) {
         wav_.Drain(ChosenCardOutput(), relay_);
         std::string error;

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "host/capture_writer.h"
 #include "host/options.h"
 #include "host/row_wait_watch.h"
 #include "host/stop_signals.h"
@@ -63,6 +64,7 @@ private:
     void OnNewFrame(const ProgramView& view, pc::Time when);
     void WatchForStop(pc::Time when);
     void FlushCapture();
+    void CheckCaptures();
     void WriteTraceLine(const ProgramView& view);
     void CheckStream(FILE* file, const std::string& path);
     void CheckWav();
@@ -94,6 +96,7 @@ private:
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;
     std::set<uint32_t> shownCaptures_;
+    std::unique_ptr<CaptureWriter> captures_;  // with --capture-frames
     std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
     uint16_t pendingNumber_ = 0;
     pc::DisplayFrame scratch_;
