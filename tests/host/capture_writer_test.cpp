@@ -1,7 +1,8 @@
+// The capture writer: files the same whatever its threads, the earliest
+// failure reported and nothing written after it, a bounded queue.
 #include "host/capture_writer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,51 +15,12 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/host/png_read_back.h"
+
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a PNG file holds, read back by libpng.
-struct Decoded {
-    bool read = false;
-    int width = 0, height = 0, colourType = -1;
-    std::vector<uint8_t> palette;  // 8-bit red, green, blue
-    std::vector<uint8_t> rows;
-};
-
-Decoded Decode(const fs::path& path) {
-    Decoded d;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return d;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return Decoded{};
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    d.width = static_cast<int>(png_get_image_width(png, info));
-    d.height = static_cast<int>(png_get_image_height(png, info));
-    d.colourType = png_get_color_type(png, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count)) {
-        for (int c = 0; c < count; ++c) {
-            d.palette.insert(d.palette.end(), {colours[c].red, colours[c].green, colours[c].blue});
-        }
-    }
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    d.rows.resize(rowBytes * d.height);
-    for (int y = 0; y < d.height; ++y) png_read_row(png, &d.rows[y * rowBytes], nullptr);
-    png_read_end(png, nullptr);
-    d.read = true;
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return d;
-}
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -144,22 +106,27 @@ TEST_F(CaptureWriterTest, FilesAreTheSameBytesWhateverTheThreads) {
     }
     for (int i = 0; i < Pictures; ++i) {
         const Picture p = MakePicture(static_cast<unsigned>(i));
-        const Decoded indexed = Decode(folder / "alone" / Name(i, "indexed"));
-        ASSERT_TRUE(indexed.read);
+        const ReadPng indexed = ReadBack(folder / "alone" / Name(i, "indexed"));
+        ASSERT_TRUE(indexed.complete);
         EXPECT_EQ(indexed.colourType, PNG_COLOR_TYPE_PALETTE);
         EXPECT_EQ(indexed.width, p.width);
         EXPECT_EQ(indexed.height, p.height);
-        EXPECT_EQ(indexed.rows, p.pixels) << i;
-        std::vector<uint8_t> palette;
-        for (uint8_t level : p.dac) palette.push_back(ScaleDacComponent(level));
-        EXPECT_EQ(indexed.palette, palette) << i;
+        EXPECT_EQ(indexed.pixels, p.pixels) << i;
+        ASSERT_EQ(indexed.palette.size(), 256u);
+        for (int c = 0; c < 256; ++c) {
+            const png_color& colour = indexed.palette[c];
+            EXPECT_EQ((std::array{colour.red, colour.green, colour.blue}),
+                      (std::array{ScaleDacComponent(p.dac[c * 3]), ScaleDacComponent(p.dac[c * 3 + 1]),
+                                  ScaleDacComponent(p.dac[c * 3 + 2])}))
+                << "picture " << i << " colour " << c;
+        }
 
-        const Decoded rgb = Decode(folder / "alone" / Name(i, "rgb"));
-        ASSERT_TRUE(rgb.read);
+        const ReadPng rgb = ReadBack(folder / "alone" / Name(i, "rgb"));
+        ASSERT_TRUE(rgb.complete);
         EXPECT_EQ(rgb.colourType, PNG_COLOR_TYPE_RGB);
         const std::vector<RgbPixel> expected = MakeRgb(p);
         const auto* bytes = reinterpret_cast<const uint8_t*>(expected.data());
-        EXPECT_EQ(rgb.rows, std::vector<uint8_t>(bytes, bytes + expected.size() * 3)) << i;
+        EXPECT_EQ(rgb.pixels, std::vector<uint8_t>(bytes, bytes + expected.size() * 3)) << i;
     }
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) files += entry.is_regular_file();
@@ -191,7 +158,7 @@ TEST_F(CaptureWriterTest, TheEarliestFailureIsReportedAndNothingAfterItIsWritten
         const auto failure = writer.Failure();
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(*failure, "cannot write " + path(c.failing[0]) + ": No such file or directory");
-        for (int i = 0; i < c.failing[0]; ++i) EXPECT_TRUE(Decode(into / Name(i, "indexed")).read) << i;
+        for (int i = 0; i < c.failing[0]; ++i) EXPECT_TRUE(ReadBack(into / Name(i, "indexed")).complete) << i;
         // Given after the failure is known: dropped.
         Picture p = MakePicture(99);
         writer.WriteIndexedPng((into / "late.png").string(), p.width, p.height, std::move(p.pixels), p.dac);
