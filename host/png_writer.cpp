@@ -81,6 +81,9 @@ bool WritePng(const std::string& path, int width, int height, int colourType, co
         if (error) *error = replacing.error();
         return false;
     }
+    // The whole file in one write rather than a write per 4 KiB.
+    thread_local std::vector<char> buffer(1 << 17);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning, nullptr,
                                                 TakeBlock, GiveBlock);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
