@@ -10,6 +10,7 @@
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
+#include "host/capture_writer.h"
 #include "host/exit_status.h"
 #include "host/frame_files.h"
 #include "host/frame_list.h"
@@ -66,7 +67,9 @@ std::string MenuAnswers(const Options& options) {
     return keys;
 }
 
-Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}
+Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {
+    if (!options_.captureFrames.empty()) captures_ = std::make_unique<CaptureWriter>();
+}
 
 Session::~Session() {
     for (FILE* f : {trace_, console_, ioTrace_}) {
@@ -150,6 +153,13 @@ void Session::DrainSound() {
     if (video_) video_->AddSound(taken.data(), taken.size(), card.format(), card.newestFrameTime);
 }
 
+// A capture's failure shows a few frames after it happened: the run stops
+// there, as at any output's failure.
+void Session::CheckCaptures() {
+    if (!captures_) return;
+    if (const auto failure = captures_->Failure()) WriteFailed(*failure);
+}
+
 void Session::WriteTraceLine(const ProgramView& view) {
     std::fprintf(trace_, "{\"frame\":%u,\"row\":%u,\"brightness\":%d,\"event\":%d,\"presented\":%" PRIu32 "}\n",
                  view.frame, view.row, view.brightness, view.event, view.presented);
@@ -162,15 +172,19 @@ void Session::FlushCapture() {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
     const auto path = std::filesystem::path(options_.captureDir) / name;
-    std::string error;
     if (writeFailed_) {
         // the run is ending; nothing more is written
     } else if (options_.captureView == View::Mixed) {
-        if (!WriteMixedFramePng(path.string(), *pending_, &error)) WriteFailed(error);
+        // The view is drawn on the writer's threads too.
+        auto frame = std::make_shared<const pc::DisplayFrame>(std::move(*pending_));
+        captures_->Queue([path = path.string(), frame](std::string& error) {
+            return WriteMixedFramePng(path, *frame, &error);
+        });
     } else if (pending_->textMode) {
         Say("display frame " + std::to_string(pendingNumber_) + " was in text mode; not captured");
-    } else if (!WriteIndexedFramePng(path.string(), *pending_, &error)) {
-        WriteFailed(error);
+    } else {
+        captures_->WriteIndexedPng(path.string(), pending_->width, pending_->height, std::move(pending_->pixels),
+                                   pending_->dac);
     }
     pending_.reset();
 }
@@ -181,6 +195,7 @@ void Session::FlushCapture() {
 void Session::OnRetrace(pc::Vga& vga) {
     const pc::Time when = machine_.now();
     if (takingSound()) DrainSound();
+    CheckCaptures();
     const ProgramView view = ReadProgramView();
     if (!haveLastFrame_ || view.frame != lastFrame_) OnNewFrame(view, when);
     if (options_.captureFrames.count(view.frame)) {
@@ -260,6 +275,10 @@ int Session::Run() {
     }
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
+    if (captures_) {
+        captures_->Finish();
+        CheckCaptures();
+    }
     if (takingSound()) {
         DrainSound();
         std::string error;

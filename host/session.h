@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "host/capture_writer.h"
 #include "host/options.h"
 #include "host/progress_line.h"
 #include "host/row_wait_watch.h"
@@ -71,6 +72,7 @@ private:
     void DrainSound();
     // A message on its own line, past the progress line.
     void Say(const std::string& message);
+    void CheckCaptures();
     void WriteTraceLine(const ProgramView& view);
     void CheckStream(FILE* file, const std::string& path);
     void CheckWav();
@@ -103,6 +105,7 @@ private:
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;
     std::set<uint32_t> shownCaptures_;
+    std::unique_ptr<CaptureWriter> captures_;  // with --capture-frames
     std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
     uint16_t pendingNumber_ = 0;
     pc::DisplayFrame scratch_;
