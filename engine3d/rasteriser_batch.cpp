@@ -1,0 +1,270 @@
+#include "engine3d/rasteriser_batch.h"
+
+#include "engine3d/rasteriser_lanes.h"
+
+#if ENGINE_FACE_LANES
+
+#include <cstring>
+
+#include "engine3d/frame_vertices.h"
+#include "engine3d/rasteriser_listing.h"
+#include "engine3d/span_loop.h"
+#include "engine3d/span_loop_list.h"
+
+namespace engine3d {
+
+namespace {
+
+using lanes::Doubles;
+using lanes::Ints;
+using lanes::Words;
+
+constexpr int32_t TopRow = 1;  // row 0 never receives face pixels
+constexpr int32_t LastRow = 132;
+constexpr int32_t RowLimit = LastRow + 1;
+
+constexpr int BatchFaces = 16;
+
+// The corners of a batch's faces as their face records give them: position
+// (x upper, y lower) and packed texture coordinate.
+struct BatchCorners {
+    int32_t position[3][BatchFaces];
+    uint32_t coord[3][BatchFaces];
+};
+
+// What the rows of each face of a batch need (see FaceRows), field by field.
+struct BatchRows {
+    int32_t left[BatchFaces], right[BatchFaces];
+    uint32_t coord[BatchFaces];
+    int32_t topLeft[BatchFaces], topRight[BatchFaces];
+    uint32_t topCoord[BatchFaces];
+    int32_t bottomLeft[BatchFaces], bottomRight[BatchFaces];
+    uint32_t bottomCoord[BatchFaces];
+    int32_t firstRow[BatchFaces], topRows[BatchFaces], count[BatchFaces];
+    uint32_t pixelStep[BatchFaces];
+    int32_t clip[BatchFaces];
+};
+
+template <typename Vector, typename Element>
+Vector Load(const Element* from) {
+    Vector v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+template <typename Vector, typename Element>
+void Store(Element* to, Vector v) {
+    std::memcpy(to, &v, sizeof v);
+}
+
+struct LaneCorner {
+    Ints position;
+    Words coord;
+};
+
+Ints RowOf(Ints position) { return lanes::Signed16(position); }
+
+// Row y's offset in 16.16 buffer positions: y x 160 x 65,536.
+Ints RowOffset(Ints y) { return Ints(((Words(y) << 7) + (Words(y) << 5)) << 16); }
+
+void ExchangeIf(Ints mask, LaneCorner& a, LaneCorner& b) {
+    const Ints position = (a.position ^ b.position) & mask;
+    const Words coord = (a.coord ^ b.coord) & Words(mask);
+    a.position ^= position;
+    b.position ^= position;
+    a.coord ^= coord;
+    b.coord ^= coord;
+}
+
+// Top corner first; of two top corners on one row, the left one.
+void OrderCorners(LaneCorner& a, LaneCorner& b, LaneCorner& c) {
+    ExchangeIf(RowOf(a.position) >= RowOf(b.position), a, b);
+    ExchangeIf(RowOf(b.position) >= RowOf(c.position), b, c);
+    ExchangeIf(RowOf(a.position) >= RowOf(b.position), a, b);
+    ExchangeIf((RowOf(a.position) == RowOf(b.position)) & (a.position >= b.position), a, b);
+}
+
+// Each half a 16-bit difference divided by the rows, truncated, packed.
+[[gnu::always_inline]] inline Words CoordStep(Words from, Words to, const Doubles& perRow) {
+    const Ints du = lanes::Signed16(Ints((to >> 16) - (from >> 16)));
+    const Ints dv = lanes::Signed16(Ints(to - from));
+    const Words qu = Words(lanes::Divide(du, perRow));
+    const Words qv = Words(lanes::Divide(dv, perRow));
+    return (qu << 16) | (qv & 0xFFFF);
+}
+
+// One texture component's difference across row yB, from edge AC to B, in
+// 16-bit sums; the product of the 16-bit difference and dyAB is exact in
+// double precision.
+Ints DeltaAcrossMiddle(Words a, Words b, Words c, const Doubles& rowsAB, const Doubles& perRowAC) {
+    const Ints quotient = lanes::Truncated(lanes::ToDoubles(lanes::Signed16(Ints(a - c))) * rowsAB * perRowAC);
+    return lanes::Signed16(Ints(b - a + Words(quotient)));
+}
+
+// (delta x 65,536) / width - 1 in 16 bits. A width of -1 divides by
+// negating: -2^31 / -1 does not fit in 32 bits, its wrap has the same low
+// 16 bits.
+Words PixelStepComponent(Ints delta, Ints byMinusOne, const Doubles& perWidth) {
+    const Ints scaled = Ints(Words(delta) << 16);
+    const Ints quotient = lanes::Divide(lanes::Select(byMinusOne, lanes::WrapSub(Ints{}, scaled), scaled), perWidth);
+    return (Words(quotient) - 1) & 0xFFFF;
+}
+
+LaneCorner LoadCorner(const BatchCorners& corners, int corner, int first) {
+    return LaneCorner{Load<Ints>(&corners.position[corner][first]), Load<Words>(&corners.coord[corner][first])};
+}
+
+// The rows of four faces, as the face-by-face way works them out. Lanes
+// whose face draws nothing get a count of 0; every division there still
+// has a divisor that is not 0 and a quotient that fits.
+void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
+    LaneCorner a = LoadCorner(corners, 0, first), b = LoadCorner(corners, 1, first), c = LoadCorner(corners, 2, first);
+    const Ints outsideA = Words(a.position) > 0x00A00000u, outsideB = Words(b.position) > 0x00A00000u,
+               outsideC = Words(c.position) > 0x00A00000u;
+    OrderCorners(a, b, c);
+
+    const Ints yA = RowOf(a.position), yB = RowOf(b.position), yC = RowOf(c.position);
+    const Ints dyAB = yB - yA, dyAC = yC - yA, dyBC = yC - yB;
+    Ints drawn = ~(outsideA & outsideB & outsideC) & (yA <= LastRow) & (yC >= TopRow) & (dyAC != 0);
+    const Ints one = Ints{} + 1;
+    const Doubles perRowAB = lanes::Reciprocal(lanes::Select(dyAB == 0, one, dyAB));
+    const Doubles perRowAC = lanes::Reciprocal(lanes::Select(dyAC == 0, one, dyAC));
+    const Doubles perRowBC = lanes::Reciprocal(lanes::Select(dyBC == 0, one, dyBC));
+    const Ints slopeAC = lanes::Divide(lanes::WrapSub(c.position, a.position), perRowAC);
+    const Ints slopeAB = lanes::Divide(lanes::WrapSub(b.position, a.position), perRowAB);
+    const Ints slopeBC = lanes::Divide(lanes::WrapSub(c.position, b.position), perRowBC);
+
+    // The width at row yB, from edge AC to B.
+    const Ints widthFromSlopes = (dyAB != 0) & (slopeAB != slopeAC);
+    const Ints width = lanes::Select(widthFromSlopes, lanes::WrapMul(lanes::WrapSub(slopeAB, slopeAC), dyAB),
+                                     lanes::WrapSub(b.position, a.position));
+    drawn &= width != 0;
+
+    // Along AB when B lies left of AC, else along AC.
+    const Ints bOnLeft = slopeAB < slopeAC;
+    const Words leftStep = CoordStep(a.coord, lanes::Select(bOnLeft, b.coord, c.coord),
+                                     lanes::Select(bOnLeft, perRowAB, perRowAC));
+    const Words topStep = lanes::Select(dyAB != 0, leftStep, Words{});
+    const Doubles rowsAB = lanes::ToDoubles(dyAB);
+    const Ints du = DeltaAcrossMiddle(a.coord >> 16, b.coord >> 16, c.coord >> 16, rowsAB, perRowAC);
+    const Ints dv = DeltaAcrossMiddle(a.coord & 0xFFFF, b.coord & 0xFFFF, c.coord & 0xFFFF, rowsAB, perRowAC);
+    const Ints byMinusOne = width == -1;
+    const Doubles perWidth = lanes::Reciprocal(lanes::Select(byMinusOne | (width == 0), one, width));
+    const Words pixelStep = (PixelStepComponent(du, byMinusOne, perWidth) << 16) |
+                            PixelStepComponent(dv, byMinusOne, perWidth);
+
+    // With a top half: from row yA, or from row 1 with the rows above skipped.
+    const Ints hasTop = (dyAB != 0) & (yB > TopRow);
+    const Ints topLeft = lanes::Min(slopeAB, slopeAC), topRight = lanes::Max(slopeAB, slopeAC);
+    const Ints topSkip = lanes::Max(TopRow - yA, Ints{});
+    const Ints topFirst = lanes::Max(yA, Ints{} + TopRow);
+    const Ints topMiddle = lanes::Min(yB, Ints{} + RowLimit);
+    const Ints topOffset = RowOffset(topFirst);
+    const Ints topStartLeft = lanes::WrapAdd(lanes::WrapAdd(a.position, lanes::WrapMul(topSkip, topLeft)), topOffset);
+    const Ints topStartRight = lanes::WrapAdd(
+        lanes::WrapAdd(lanes::WrapAdd(a.position, Ints{} + 0x7FFF), lanes::WrapMul(topSkip, topRight)), topOffset);
+    const Words topStartCoord = a.coord + lanes::HalvesTimes(topStep, topSkip);
+
+    // Without: both edges start at row yB, one on edge AC, the other at B,
+    // with row max(yA, 1)'s offset.
+    const Ints onAC = lanes::WrapAdd(lanes::WrapMul(slopeAC, dyAB), a.position);
+    const Ints middleLeft = lanes::WrapAdd(lanes::Min(onAC, b.position), topOffset);
+    const Ints middleRight = lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, b.position), Ints{} + 0x7FFF), topOffset);
+    const Words middleCoordStart = a.coord + topStep * Words(dyAB);
+
+    Ints left = lanes::Select(hasTop, topStartLeft, middleLeft);
+    Ints right = lanes::Select(hasTop, topStartRight, middleRight);
+    Words coord = lanes::Select(hasTop, topStartCoord, middleCoordStart);
+    const Ints topRows = lanes::Select(hasTop, topMiddle - topFirst, Ints{});
+    const Ints middle = lanes::Select(hasTop, topMiddle, yB);
+
+    // The bottom half: the left edge's texture step taken afresh toward C
+    // from where the top half leaves it; rows above row 1 skipped.
+    const Words bottomStep = CoordStep(coord + topStep * Words(topRows), c.coord, perRowBC);
+    const Ints bottomLeft = lanes::Max(slopeAC, slopeBC), bottomRight = lanes::Min(slopeAC, slopeBC);
+    const Ints bottomSkip = lanes::Max(TopRow - middle, Ints{});
+    left = lanes::WrapAdd(left, lanes::WrapMul(bottomSkip, bottomLeft));
+    right = lanes::WrapAdd(right, lanes::WrapMul(bottomSkip, bottomRight));
+    coord += lanes::HalvesTimes(bottomStep, bottomSkip);
+    const Ints bottomFirst = lanes::Max(middle, Ints{} + TopRow);
+    const Ints bottomRows = lanes::Max(lanes::Min(yC, Ints{} + RowLimit) - bottomFirst, Ints{}) & (dyBC != 0);
+    const Ints count = topRows + bottomRows;
+    drawn &= count > 0;
+
+    const Words stride = Words{} + static_cast<uint32_t>(RowStride);
+    Store(&rows.left[first], left);
+    Store(&rows.right[first], right);
+    Store(&rows.coord[first], coord);
+    Store(&rows.topLeft[first], Words(topLeft) + stride);
+    Store(&rows.topRight[first], Words(topRight) + stride);
+    Store(&rows.topCoord[first], topStep);
+    Store(&rows.bottomLeft[first], Words(bottomLeft) + stride);
+    Store(&rows.bottomRight[first], Words(bottomRight) + stride);
+    Store(&rows.bottomCoord[first], bottomStep);
+    Store(&rows.firstRow[first], lanes::Select(hasTop, topFirst, bottomFirst));
+    Store(&rows.topRows[first], topRows);
+    Store(&rows.count[first], count & drawn);
+    Store(&rows.pixelStep[first], pixelStep);
+    Store(&rows.clip[first], outsideA | outsideB | outsideC);
+}
+
+ListedRows RowsOf(const BatchRows& rows, int f) {
+    return ListedRows{FaceEdges{rows.left[f], rows.right[f], rows.coord[f]},
+                      HalfSteps{rows.topLeft[f], rows.topRight[f], rows.topCoord[f]},
+                      HalfSteps{rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]},
+                      rows.firstRow[f],
+                      rows.topRows[f],
+                      rows.count[f],
+                      rows.pixelStep[f]};
+}
+
+// Faces gathered for a batch: their corners and textures.
+struct Batch {
+    BatchCorners corners;
+    const uint8_t* texture[BatchFaces];
+    int size;
+};
+
+void DrawBatch(Batch& batch) {
+    // Lanes past the last face stand for faces on one point, which draw nothing.
+    for (int f = batch.size; f % lanes::LaneCount != 0; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            batch.corners.position[k][f] = 0;
+            batch.corners.coord[k][f] = 0;
+        }
+    }
+    BatchRows rows;
+    for (int first = 0; first < batch.size; first += lanes::LaneCount) SetUpLanes(batch.corners, first, rows);
+    for (int f = 0; f < batch.size; ++f) {
+        if (rows.count[f] == 0) continue;
+        UseListTexture(batch.texture[f]);
+        ListRows(RowsOf(rows, f), rows.clip[f] != 0);
+    }
+    batch.size = 0;
+}
+
+}  // namespace
+
+void DrawFacesInBatches() {
+    Batch batch;
+    batch.size = 0;
+    ForEachListedFace([&batch](uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
+        if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
+        const uint16_t vertex[3] = {a, b, c};
+        const int f = batch.size;
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t g = vertex[k];
+            batch.corners.position[k][f] =
+                static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
+            batch.corners.coord[k][f] = EnvCoord[g];
+        }
+        batch.texture[f] = texture;
+        if (++batch.size == BatchFaces) DrawBatch(batch);
+    });
+    if (batch.size > 0) DrawBatch(batch);
+    DrawListedPixels();
+}
+
+}  // namespace engine3d
+
+#endif  // ENGINE_FACE_LANES
