@@ -23,26 +23,11 @@ constexpr int32_t TopRow = 1;  // row 0 never receives face pixels
 constexpr int32_t LastRow = 132;
 constexpr int32_t RowLimit = LastRow + 1;
 
-constexpr int BatchFaces = 16;
-
 // The corners of a batch's faces as their face records give them: position
 // (x upper, y lower) and packed texture coordinate.
 struct BatchCorners {
     int32_t position[3][BatchFaces];
     uint32_t coord[3][BatchFaces];
-};
-
-// What the rows of each face of a batch need (see FaceRows), field by field.
-struct BatchRows {
-    int32_t left[BatchFaces], right[BatchFaces];
-    uint32_t coord[BatchFaces];
-    int32_t topLeft[BatchFaces], topRight[BatchFaces];
-    uint32_t topCoord[BatchFaces];
-    int32_t bottomLeft[BatchFaces], bottomRight[BatchFaces];
-    uint32_t bottomCoord[BatchFaces];
-    int32_t firstRow[BatchFaces], topRows[BatchFaces], count[BatchFaces];
-    uint32_t pixelStep[BatchFaces];
-    int32_t clip[BatchFaces];
 };
 
 template <typename Vector, typename Element>
@@ -208,16 +193,6 @@ void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
     Store(&rows.clip[first], outsideA | outsideB | outsideC);
 }
 
-ListedRows RowsOf(const BatchRows& rows, int f) {
-    return ListedRows{FaceEdges{rows.left[f], rows.right[f], rows.coord[f]},
-                      HalfSteps{rows.topLeft[f], rows.topRight[f], rows.topCoord[f]},
-                      HalfSteps{rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]},
-                      rows.firstRow[f],
-                      rows.topRows[f],
-                      rows.count[f],
-                      rows.pixelStep[f]};
-}
-
 // Faces gathered for a batch: their corners and textures.
 struct Batch {
     BatchCorners corners;
@@ -235,11 +210,8 @@ void DrawBatch(Batch& batch) {
     }
     BatchRows rows;
     for (int first = 0; first < batch.size; first += lanes::LaneCount) SetUpLanes(batch.corners, first, rows);
-    for (int f = 0; f < batch.size; ++f) {
-        if (rows.count[f] == 0) continue;
-        UseListTexture(batch.texture[f]);
-        ListRows(RowsOf(rows, f), rows.clip[f] != 0);
-    }
+    std::memcpy(rows.texture, batch.texture, sizeof rows.texture);
+    ListBatchRows(rows, batch.size);
     batch.size = 0;
 }
 

@@ -1,5 +1,11 @@
 #include "engine3d/span_loop_list.h"
 
+#include "engine3d/rasteriser_lanes.h"
+
+#if ENGINE_FACE_LANES
+
+#include <cstring>
+
 #include "effects/background_buffer.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/wrapping.h"
@@ -9,101 +15,143 @@ namespace engine3d {
 
 namespace {
 
+using lanes::Words;
+
+constexpr int32_t RowLimit = 133;
+
 // Every span writes a whole group of entries and keeps as many as it has
 // pixels; the next span writes over the rest.
 constexpr int32_t GroupPixels = 8;
 constexpr int32_t ListCapacity = 2048;
-constexpr int32_t ListLimit = ListCapacity - GroupPixels;  // room for one more group
+// Drawn in rounds of four entries; the last round is filled up.
+constexpr int32_t RoundEntries = 4;
 
-PROGRAM_STATE uint16_t ListedPosition[ListCapacity];
-PROGRAM_STATE uint32_t ListedCoord[ListCapacity];
+// An entry: the pixel's buffer position in the upper 16 bits, its texel's
+// address in the lower.
+PROGRAM_STATE uint32_t ListedPixels[ListCapacity + RoundEntries];
 PROGRAM_STATE int32_t ListedCount;
 PROGRAM_STATE const uint8_t* ListedTexture;
 
-inline void ListGroup(int32_t at, int32_t start, uint32_t coord, uint32_t pixelStep) {
-    for (int32_t k = 0; k < GroupPixels; ++k) {
-        ListedPosition[at + k] = static_cast<uint16_t>(start + k);
-        ListedCoord[at + k] = coord + static_cast<uint32_t>(k) * pixelStep;
-    }
+constexpr Words FirstLanes = {0, 1 << 16, 2 << 16, 3 << 16};
+constexpr Words SecondLanes = {4 << 16, 5 << 16, 6 << 16, 7 << 16};
+
+// FacePixel's texel addresses of four packed coordinates.
+Words TexelAddresses(Words coord) { return ((coord << 1) & 0xFE00) | (coord >> 23); }
+
+// Added to a span's first coordinate for the pixels of a group.
+struct GroupSteps {
+    Words first, second;
+};
+
+GroupSteps StepsOf(uint32_t pixelStep) {
+    const Words first = (Words{} + pixelStep) * Words{0, 1, 2, 3};
+    return GroupSteps{first, first + 4 * pixelStep};
+}
+
+void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupSteps& steps) {
+    const Words position = Words{} + (static_cast<uint32_t>(start) << 16);
+    const Words first = (position + FirstLanes) | TexelAddresses(coord + steps.first);
+    const Words second = (position + SecondLanes) | TexelAddresses(coord + steps.second);
+    std::memcpy(&ListedPixels[at], &first, sizeof first);
+    std::memcpy(&ListedPixels[at + 4], &second, sizeof second);
+}
+
+int32_t DrawListFrom(int32_t at) {
+    ListedCount = at;
+    DrawListedPixels();
+    return 0;
 }
 
 // Buffer positions start .. start + count - 1, listed from entry at on;
-// returns the entries then listed.
-int32_t ListLongSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep) {
+// returns the entries then listed, with room left for a group in each row
+// of a face.
+int32_t ListLongSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep,
+                     const GroupSteps& steps) {
     for (int32_t done = 0; done < count; done += GroupPixels) {
-        if (at > ListLimit) {
-            ListedCount = at;
-            DrawListedPixels();
-            at = 0;
-        }
-        ListGroup(at, start + done, coord, pixelStep);
+        if (at > ListCapacity - GroupPixels) at = DrawListFrom(at);
+        ListGroup(at, start + done, coord, steps);
         const int32_t left = count - done;
         at += left < GroupPixels ? left : GroupPixels;
         coord += pixelStep * GroupPixels;
     }
-    return at;
+    return at > ListCapacity - GroupPixels * RowLimit ? DrawListFrom(at) : at;
 }
 
 // As ListLongSpan; nothing for a count of 0 or less.
-inline int32_t ListSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep) {
-    if (count > GroupPixels) return ListLongSpan(at, start, count, coord, pixelStep);
-    if (at > ListLimit) {
-        ListedCount = at;
-        DrawListedPixels();
-        at = 0;
-    }
-    ListGroup(at, start, coord, pixelStep);
+inline int32_t ListSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep,
+                        const GroupSteps& steps) {
+    if (count > GroupPixels) return ListLongSpan(at, start, count, coord, pixelStep, steps);
+    ListGroup(at, start, coord, steps);
     return at + (count > 0 ? count : 0);
 }
 
+// A row's steps: left and right slopes and the texture coordinate's step.
+struct RowSteps {
+    int32_t left, right;
+    uint32_t coord;
+};
+
 template <bool Clip>
-void ListRowsOf(const ListedRows& rows) {
-    // In locals: the list's stores could otherwise alias them.
-    FaceEdges at = rows.start;
-    const HalfSteps top = rows.top, bottom = rows.bottom;
-    const int32_t count = rows.count, topRows = rows.topRows, firstRow = rows.firstRow;
-    const uint32_t pixelStep = rows.pixelStep;
-    int32_t listed = ListedCount;
+int32_t ListFaceRows(const BatchRows& rows, int f, int32_t at) {
+    int32_t left = rows.left[f], right = rows.right[f];
+    uint32_t coord = rows.coord[f];
+    // Taken by index, not by a branch: where a face's top half ends is as
+    // good as random.
+    const RowSteps steps[2] = {{rows.topLeft[f], rows.topRight[f], rows.topCoord[f]},
+                               {rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]}};
+    const uint32_t pixelStep = rows.pixelStep[f];
+    const int32_t count = rows.count[f], topRows = rows.topRows[f], firstRow = rows.firstRow[f];
+    const GroupSteps group = StepsOf(pixelStep);
+    if (at > ListCapacity - GroupPixels * count) at = DrawListFrom(at);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t start = at.left >> 16;
-        const int32_t end = at.right >> 16;
+        const int32_t start = left >> 16;
+        const int32_t end = right >> 16;
         if (Clip) {
-            const Span span = ClipToRow(firstRow + i, start, end, at.coord, pixelStep);
-            listed = ListSpan(listed, span.start, span.count, span.coord, pixelStep);
+            const Span span = ClipToRow(firstRow + i, start, end, coord, pixelStep);
+            at = ListSpan(at, span.start, span.count, span.coord, pixelStep, group);
         } else {
-            listed = ListSpan(listed, start, end - start, at.coord, pixelStep);
+            at = ListSpan(at, start, end - start, coord, pixelStep, group);
         }
-        const bool inTop = i < topRows;
-        at.coord += inTop ? top.rowStep : bottom.rowStep;
-        at.left = WrapAdd(at.left, inTop ? top.leftSlope : bottom.leftSlope);
-        at.right = WrapAdd(at.right, inTop ? top.rightSlope : bottom.rightSlope);
+        const RowSteps& step = steps[i >= topRows];
+        coord += step.coord;
+        left = WrapAdd(left, step.left);
+        right = WrapAdd(right, step.right);
     }
-    ListedCount = listed;
+    return at;
 }
 
 }  // namespace
 
-void ListRows(const ListedRows& rows, bool clip) {
-    if (clip) {
-        ListRowsOf<true>(rows);
-    } else {
-        ListRowsOf<false>(rows);
+void ListBatchRows(const BatchRows& rows, int faces) {
+    int32_t at = ListedCount;
+    for (int f = 0; f < faces; ++f) {
+        if (rows.count[f] == 0) continue;
+        if (rows.texture[f] != ListedTexture) {
+            at = DrawListFrom(at);
+            ListedTexture = rows.texture[f];
+        }
+        at = rows.clip[f] != 0 ? ListFaceRows<true>(rows, f, at) : ListFaceRows<false>(rows, f, at);
     }
-}
-
-void UseListTexture(const uint8_t* texture) {
-    if (texture == ListedTexture) return;
-    DrawListedPixels();
-    ListedTexture = texture;
+    ListedCount = at;
 }
 
 void DrawListedPixels() {
     const int32_t count = ListedCount;
+    if (count == 0) return;
+    for (int32_t k = 0; k < RoundEntries; ++k) ListedPixels[count + k] = ListedPixels[count - 1];
     const uint8_t* texture = ListedTexture;
-    for (int32_t i = 0; i < count; ++i) {
-        effects::BackgroundBuffer[ListedPosition[i]] = FacePixel(texture, ListedCoord[i]);
+    auto draw = [texture](uint32_t entry) {
+        effects::BackgroundBuffer[entry >> 16] = static_cast<uint8_t>(texture[entry & 0xFFFF] + FaceColourOffset);
+    };
+    for (int32_t i = 0; i < count; i += RoundEntries) {
+        draw(ListedPixels[i]);
+        draw(ListedPixels[i + 1]);
+        draw(ListedPixels[i + 2]);
+        draw(ListedPixels[i + 3]);
     }
     ListedCount = 0;
 }
 
 }  // namespace engine3d
+
+#endif  // ENGINE_FACE_LANES

@@ -3,31 +3,34 @@
 // so a loop that stops at each span's end guesses its end wrong at nearly
 // every row; written into the list, a span costs the same whatever its
 // length, and the list's own loop runs long. The pixels are drawn in the
-// order they were listed.
+// order they were listed. Part of the batched way (ENGINE_FACE_LANES).
 #pragma once
 #include <cstdint>
 
-#include "engine3d/span_loop.h"
-
 namespace engine3d {
 
-// A face's rows from row firstRow on: the first topRows rows step by the top
-// half's steps, the rest by the bottom half's; the slopes here include the
-// row stride.
-struct ListedRows {
-    FaceEdges start;
-    HalfSteps top, bottom;
-    int32_t firstRow;
-    int32_t topRows;
-    int32_t count;
-    uint32_t pixelStep;  // added to the texture coordinate per pixel
+constexpr int BatchFaces = 16;
+
+// The rows of a batch of faces, field by field. Face f's rows run from row
+// firstRow on, count of them; the first topRows step by the top half's
+// steps, the rest by the bottom half's. Edges are 16.16 buffer positions,
+// their slopes include the row stride, coords are packed texture
+// coordinates at the left edge.
+struct BatchRows {
+    int32_t left[BatchFaces], right[BatchFaces];
+    uint32_t coord[BatchFaces];
+    int32_t topLeft[BatchFaces], topRight[BatchFaces];
+    uint32_t topCoord[BatchFaces];
+    int32_t bottomLeft[BatchFaces], bottomRight[BatchFaces];
+    uint32_t bottomCoord[BatchFaces];
+    int32_t firstRow[BatchFaces], topRows[BatchFaces], count[BatchFaces];
+    uint32_t pixelStep[BatchFaces];  // added to the coordinate per pixel
+    int32_t clip[BatchFaces];        // not 0: spans cut to their row's columns 0..159
+    const uint8_t* texture[BatchFaces];
 };
 
-// Lists the pixels of every row's span; clip cuts each to its row's columns.
-void ListRows(const ListedRows& rows, bool clip);
-
-// The texture of the spans listed from now on.
-void UseListTexture(const uint8_t* texture);
+// Lists the pixels of the rows of faces 0 .. faces - 1, in that order.
+void ListBatchRows(const BatchRows& rows, int faces);
 
 // Draws the listed pixels into the BackgroundBuffer and empties the list.
 void DrawListedPixels();
