@@ -26,14 +26,13 @@ constexpr int32_t ListCapacity = 2048;
 // Drawn in rounds of four entries; the last round is filled up.
 constexpr int32_t RoundEntries = 4;
 
-// An entry: the pixel's buffer position in the upper 16 bits, its texel's
-// address in the lower.
-PROGRAM_STATE uint32_t ListedPixels[ListCapacity + RoundEntries];
+// Each pixel's buffer position and packed texture coordinate.
+PROGRAM_STATE uint16_t ListedPosition[ListCapacity + RoundEntries];
+PROGRAM_STATE uint32_t ListedCoord[ListCapacity + RoundEntries];
 PROGRAM_STATE int32_t ListedCount;
 PROGRAM_STATE const uint8_t* ListedTexture;
 
-constexpr Words FirstLanes = {0, 1 << 16, 2 << 16, 3 << 16};
-constexpr Words SecondLanes = {4 << 16, 5 << 16, 6 << 16, 7 << 16};
+constexpr lanes::HalfWords GroupLanes = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // FacePixel's texel addresses of four packed coordinates.
 Words TexelAddresses(Words coord) { return ((coord << 1) & 0xFE00) | (coord >> 23); }
@@ -49,11 +48,11 @@ GroupSteps StepsOf(uint32_t pixelStep) {
 }
 
 void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupSteps& steps) {
-    const Words position = Words{} + (static_cast<uint32_t>(start) << 16);
-    const Words first = (position + FirstLanes) | TexelAddresses(coord + steps.first);
-    const Words second = (position + SecondLanes) | TexelAddresses(coord + steps.second);
-    std::memcpy(&ListedPixels[at], &first, sizeof first);
-    std::memcpy(&ListedPixels[at + 4], &second, sizeof second);
+    const lanes::HalfWords positions = static_cast<uint16_t>(start) + GroupLanes;
+    const Words first = coord + steps.first, second = coord + steps.second;
+    std::memcpy(&ListedPosition[at], &positions, sizeof positions);
+    std::memcpy(&ListedCoord[at], &first, sizeof first);
+    std::memcpy(&ListedCoord[at + 4], &second, sizeof second);
 }
 
 int32_t DrawListFrom(int32_t at) {
@@ -138,16 +137,20 @@ void ListBatchRows(const BatchRows& rows, int faces) {
 void DrawListedPixels() {
     const int32_t count = ListedCount;
     if (count == 0) return;
-    for (int32_t k = 0; k < RoundEntries; ++k) ListedPixels[count + k] = ListedPixels[count - 1];
+    for (int32_t k = 0; k < RoundEntries; ++k) {
+        ListedPosition[count + k] = ListedPosition[count - 1];
+        ListedCoord[count + k] = ListedCoord[count - 1];
+    }
     const uint8_t* texture = ListedTexture;
-    auto draw = [texture](uint32_t entry) {
-        effects::BackgroundBuffer[entry >> 16] = static_cast<uint8_t>(texture[entry & 0xFFFF] + FaceColourOffset);
-    };
+    uint8_t* const buffer = effects::BackgroundBuffer;
     for (int32_t i = 0; i < count; i += RoundEntries) {
-        draw(ListedPixels[i]);
-        draw(ListedPixels[i + 1]);
-        draw(ListedPixels[i + 2]);
-        draw(ListedPixels[i + 3]);
+        Words coords;
+        std::memcpy(&coords, &ListedCoord[i], sizeof coords);
+        const Words address = TexelAddresses(coords);
+        buffer[ListedPosition[i]] = static_cast<uint8_t>(texture[address[0]] + FaceColourOffset);
+        buffer[ListedPosition[i + 1]] = static_cast<uint8_t>(texture[address[1]] + FaceColourOffset);
+        buffer[ListedPosition[i + 2]] = static_cast<uint8_t>(texture[address[2]] + FaceColourOffset);
+        buffer[ListedPosition[i + 3]] = static_cast<uint8_t>(texture[address[3]] + FaceColourOffset);
     }
     ListedCount = 0;
 }
