@@ -28,6 +28,12 @@ constexpr int32_t RowLimit = LastRow + 1;
 struct BatchCorners {
     int32_t position[3][BatchFaces];
     uint32_t coord[3][BatchFaces];
+
+    // Corner k of face f at frame vertex g.
+    void Place(int k, int f, uint16_t g) {
+        position[k][f] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
+        coord[k][f] = EnvCoord[g];
+    }
 };
 
 template <typename Vector, typename Element>
@@ -61,12 +67,15 @@ void ExchangeIf(Ints mask, LaneCorner& a, LaneCorner& b) {
     b.coord ^= coord;
 }
 
+// The row in the upper 16 bits: ordered as the rows are.
+Ints RowKey(const LaneCorner& v) { return Ints(Words(v.position) << 16); }
+
 // Top corner first; of two top corners on one row, the left one.
 void OrderCorners(LaneCorner& a, LaneCorner& b, LaneCorner& c) {
-    ExchangeIf(RowOf(a.position) >= RowOf(b.position), a, b);
-    ExchangeIf(RowOf(b.position) >= RowOf(c.position), b, c);
-    ExchangeIf(RowOf(a.position) >= RowOf(b.position), a, b);
-    ExchangeIf((RowOf(a.position) == RowOf(b.position)) & (a.position >= b.position), a, b);
+    ExchangeIf(RowKey(a) >= RowKey(b), a, b);
+    ExchangeIf(RowKey(b) >= RowKey(c), b, c);
+    ExchangeIf(RowKey(a) >= RowKey(b), a, b);
+    ExchangeIf((RowKey(a) == RowKey(b)) & (a.position >= b.position), a, b);
 }
 
 // Each half a 16-bit difference divided by the rows, truncated, packed.
@@ -86,12 +95,10 @@ Ints DeltaAcrossMiddle(Words a, Words b, Words c, const Doubles& rowsAB, const D
     return lanes::Signed16(Ints(b - a + Words(quotient)));
 }
 
-// (delta x 65,536) / width - 1 in 16 bits. A width of -1 divides by
-// negating: -2^31 / -1 does not fit in 32 bits, its wrap has the same low
-// 16 bits.
-Words PixelStepComponent(Ints delta, Ints byMinusOne, const Doubles& perWidth) {
-    const Ints scaled = Ints(Words(delta) << 16);
-    const Ints quotient = lanes::Divide(lanes::Select(byMinusOne, lanes::WrapSub(Ints{}, scaled), scaled), perWidth);
+// (delta x 65,536) / width - 1 in 16 bits. The one quotient beyond 32
+// bits, -2^31 / -1, converts to -2^31, which has the low 16 bits of 2^31.
+Words PixelStepComponent(Ints delta, const Doubles& perWidth) {
+    const Ints quotient = lanes::Divide(Ints(Words(delta) << 16), perWidth);
     return (Words(quotient) - 1) & 0xFFFF;
 }
 
@@ -133,10 +140,8 @@ void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
     const Doubles rowsAB = lanes::ToDoubles(dyAB);
     const Ints du = DeltaAcrossMiddle(a.coord >> 16, b.coord >> 16, c.coord >> 16, rowsAB, perRowAC);
     const Ints dv = DeltaAcrossMiddle(a.coord & 0xFFFF, b.coord & 0xFFFF, c.coord & 0xFFFF, rowsAB, perRowAC);
-    const Ints byMinusOne = width == -1;
-    const Doubles perWidth = lanes::Reciprocal(lanes::Select(byMinusOne | (width == 0), one, width));
-    const Words pixelStep = (PixelStepComponent(du, byMinusOne, perWidth) << 16) |
-                            PixelStepComponent(dv, byMinusOne, perWidth);
+    const Doubles perWidth = lanes::Reciprocal(lanes::Select(width == 0, one, width));
+    const Words pixelStep = (PixelStepComponent(du, perWidth) << 16) | PixelStepComponent(dv, perWidth);
 
     // With a top half: from row yA, or from row 1 with the rows above skipped.
     const Ints hasTop = (dyAB != 0) & (yB > TopRow);
@@ -149,23 +154,26 @@ void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
     const Ints topStartRight = lanes::WrapAdd(
         lanes::WrapAdd(lanes::WrapAdd(a.position, Ints{} + 0x7FFF), lanes::WrapMul(topSkip, topRight)), topOffset);
     const Words topStartCoord = a.coord + lanes::HalvesTimes(topStep, topSkip);
+    const Ints topRows = lanes::Select(hasTop, topMiddle - topFirst, Ints{});
 
     // Without: both edges start at row yB, one on edge AC, the other at B,
     // with row max(yA, 1)'s offset.
     const Ints onAC = lanes::WrapAdd(lanes::WrapMul(slopeAC, dyAB), a.position);
     const Ints middleLeft = lanes::WrapAdd(lanes::Min(onAC, b.position), topOffset);
     const Ints middleRight = lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, b.position), Ints{} + 0x7FFF), topOffset);
-    const Words middleCoordStart = a.coord + topStep * Words(dyAB);
 
+    // Where the left edge's texture coordinate reaches row yB (row 133 for
+    // a top half cut there): after the top half's rows, or dyAB rows on.
+    const Words middleCoord = lanes::Select(hasTop, topStartCoord, a.coord) +
+                              topStep * Words(lanes::Select(hasTop, topRows, dyAB));
     Ints left = lanes::Select(hasTop, topStartLeft, middleLeft);
     Ints right = lanes::Select(hasTop, topStartRight, middleRight);
-    Words coord = lanes::Select(hasTop, topStartCoord, middleCoordStart);
-    const Ints topRows = lanes::Select(hasTop, topMiddle - topFirst, Ints{});
+    Words coord = lanes::Select(hasTop, topStartCoord, middleCoord);
     const Ints middle = lanes::Select(hasTop, topMiddle, yB);
 
     // The bottom half: the left edge's texture step taken afresh toward C
     // from where the top half leaves it; rows above row 1 skipped.
-    const Words bottomStep = CoordStep(coord + topStep * Words(topRows), c.coord, perRowBC);
+    const Words bottomStep = CoordStep(middleCoord, c.coord, perRowBC);
     const Ints bottomLeft = lanes::Max(slopeAC, slopeBC), bottomRight = lanes::Min(slopeAC, slopeBC);
     const Ints bottomSkip = lanes::Max(TopRow - middle, Ints{});
     left = lanes::WrapAdd(left, lanes::WrapMul(bottomSkip, bottomLeft));
@@ -222,14 +230,10 @@ void DrawFacesInBatches() {
     batch.size = 0;
     ForEachListedFace([&batch](uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
         if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
-        const uint16_t vertex[3] = {a, b, c};
         const int f = batch.size;
-        for (int k = 0; k < 3; ++k) {
-            const uint16_t g = vertex[k];
-            batch.corners.position[k][f] =
-                static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
-            batch.corners.coord[k][f] = EnvCoord[g];
-        }
+        batch.corners.Place(0, f, a);
+        batch.corners.Place(1, f, b);
+        batch.corners.Place(2, f, c);
         batch.texture[f] = texture;
         if (++batch.size == BatchFaces) DrawBatch(batch);
     });
