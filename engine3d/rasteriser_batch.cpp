@@ -29,10 +29,12 @@ struct BatchCorners {
     int32_t position[3][BatchFaces];
     uint32_t coord[3][BatchFaces];
 
-    // Corner k of face f at frame vertex g.
-    void Place(int k, int f, uint16_t g) {
-        position[k][f] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
+    // Corner k of face f at frame vertex g; returns its row.
+    int32_t Place(int k, int f, uint16_t g) {
+        const int16_t y = ScreenY[g];
+        position[k][f] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(y)));
         coord[k][f] = EnvCoord[g];
+        return y;
     }
 };
 
@@ -54,6 +56,9 @@ struct LaneCorner {
 };
 
 Ints RowOf(Ints position) { return lanes::Signed16(position); }
+
+int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // Row y's offset in 16.16 buffer positions: y x 160 x 65,536.
 Ints RowOffset(Ints y) { return Ints(((Words(y) << 7) + (Words(y) << 5)) << 16); }
@@ -231,11 +236,16 @@ void DrawFacesInBatches() {
     ForEachListedFace([&batch](uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
         if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
         const int f = batch.size;
-        batch.corners.Place(0, f, a);
-        batch.corners.Place(1, f, b);
-        batch.corners.Place(2, f, c);
+        const int32_t ya = batch.corners.Place(0, f, a), yb = batch.corners.Place(1, f, b),
+                      yc = batch.corners.Place(2, f, c);
         batch.texture[f] = texture;
-        if (++batch.size == BatchFaces) DrawBatch(batch);
+        // Kept unless it lies wholly above row 1 or below row 132, or on one
+        // row: counted, not branched on, since which faces those are is as
+        // good as random.
+        const int32_t top = Min(Min(ya, yb), yc), bottom = Max(Max(ya, yb), yc);
+        batch.size += static_cast<int>(top <= LastRow) & static_cast<int>(bottom >= TopRow) &
+                      static_cast<int>(top != bottom);
+        if (batch.size == BatchFaces) DrawBatch(batch);
     });
     if (batch.size > 0) DrawBatch(batch);
     DrawListedPixels();
