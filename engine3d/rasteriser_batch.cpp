@@ -111,83 +111,116 @@ LaneCorner LoadCorner(const BatchCorners& corners, int corner, int first) {
     return LaneCorner{Load<Ints>(&corners.position[corner][first]), Load<Words>(&corners.coord[corner][first])};
 }
 
-// The rows of four faces, as the face-by-face way works them out. Lanes
-// whose face draws nothing get a count of 0; every division there still
-// has a divisor that is not 0 and a quotient that fits.
-void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
-    LaneCorner a = LoadCorner(corners, 0, first), b = LoadCorner(corners, 1, first), c = LoadCorner(corners, 2, first);
-    const Ints outsideA = Words(a.position) > 0x00A00000u, outsideB = Words(b.position) > 0x00A00000u,
-               outsideC = Words(c.position) > 0x00A00000u;
-    OrderCorners(a, b, c);
+// The set-up of four faces, in three stages so that the stages of a
+// batch's groups of four, each a long chain of dependent steps, run side by
+// side. Lanes whose face draws nothing end with a count of 0; every division
+// there still has a divisor that is not 0 and a quotient that fits.
 
-    const Ints yA = RowOf(a.position), yB = RowOf(b.position), yC = RowOf(c.position);
-    const Ints dyAB = yB - yA, dyAC = yC - yA, dyBC = yC - yB;
-    Ints drawn = ~(outsideA & outsideB & outsideC) & (yA <= LastRow) & (yC >= TopRow) & (dyAC != 0);
+// Stage one: the corners in order, the rows between them and the edge slopes.
+struct LaneShape {
+    LaneCorner a, b, c;
+    Ints yA, yB, yC, dyAB, dyAC, dyBC;
+    Ints outside, drawn;
+    Doubles perRowAB, perRowAC, perRowBC;
+    Ints slopeAB, slopeAC, slopeBC;
+};
+
+LaneShape ShapeLanes(const BatchCorners& corners, int first) {
+    LaneShape f;
+    f.a = LoadCorner(corners, 0, first);
+    f.b = LoadCorner(corners, 1, first);
+    f.c = LoadCorner(corners, 2, first);
+    const Ints outsideA = Words(f.a.position) > 0x00A00000u, outsideB = Words(f.b.position) > 0x00A00000u,
+               outsideC = Words(f.c.position) > 0x00A00000u;
+    f.outside = outsideA | outsideB | outsideC;
+    OrderCorners(f.a, f.b, f.c);
+    f.yA = RowOf(f.a.position);
+    f.yB = RowOf(f.b.position);
+    f.yC = RowOf(f.c.position);
+    f.dyAB = f.yB - f.yA;
+    f.dyAC = f.yC - f.yA;
+    f.dyBC = f.yC - f.yB;
+    f.drawn = ~(outsideA & outsideB & outsideC) & (f.yA <= LastRow) & (f.yC >= TopRow) & (f.dyAC != 0);
     const Ints one = Ints{} + 1;
-    const Doubles perRowAB = lanes::Reciprocal(lanes::Select(dyAB == 0, one, dyAB));
-    const Doubles perRowAC = lanes::Reciprocal(lanes::Select(dyAC == 0, one, dyAC));
-    const Doubles perRowBC = lanes::Reciprocal(lanes::Select(dyBC == 0, one, dyBC));
-    const Ints slopeAC = lanes::Divide(lanes::WrapSub(c.position, a.position), perRowAC);
-    const Ints slopeAB = lanes::Divide(lanes::WrapSub(b.position, a.position), perRowAB);
-    const Ints slopeBC = lanes::Divide(lanes::WrapSub(c.position, b.position), perRowBC);
+    f.perRowAB = lanes::Reciprocal(lanes::Select(f.dyAB == 0, one, f.dyAB));
+    f.perRowAC = lanes::Reciprocal(lanes::Select(f.dyAC == 0, one, f.dyAC));
+    f.perRowBC = lanes::Reciprocal(lanes::Select(f.dyBC == 0, one, f.dyBC));
+    f.slopeAC = lanes::Divide(lanes::WrapSub(f.c.position, f.a.position), f.perRowAC);
+    f.slopeAB = lanes::Divide(lanes::WrapSub(f.b.position, f.a.position), f.perRowAB);
+    f.slopeBC = lanes::Divide(lanes::WrapSub(f.c.position, f.b.position), f.perRowBC);
+    return f;
+}
 
-    // The width at row yB, from edge AC to B.
-    const Ints widthFromSlopes = (dyAB != 0) & (slopeAB != slopeAC);
-    const Ints width = lanes::Select(widthFromSlopes, lanes::WrapMul(lanes::WrapSub(slopeAB, slopeAC), dyAB),
-                                     lanes::WrapSub(b.position, a.position));
-    drawn &= width != 0;
+// Stage two: the width at row yB and the texture steps.
+struct LaneSteps {
+    Ints width;
+    Words topStep, pixelStep;
+};
 
+LaneSteps StepLanes(const LaneShape& f) {
+    LaneSteps s;
+    // From edge AC to B.
+    const Ints widthFromSlopes = (f.dyAB != 0) & (f.slopeAB != f.slopeAC);
+    s.width = lanes::Select(widthFromSlopes, lanes::WrapMul(lanes::WrapSub(f.slopeAB, f.slopeAC), f.dyAB),
+                            lanes::WrapSub(f.b.position, f.a.position));
     // Along AB when B lies left of AC, else along AC.
-    const Ints bOnLeft = slopeAB < slopeAC;
-    const Words leftStep = CoordStep(a.coord, lanes::Select(bOnLeft, b.coord, c.coord),
-                                     lanes::Select(bOnLeft, perRowAB, perRowAC));
-    const Words topStep = lanes::Select(dyAB != 0, leftStep, Words{});
-    const Doubles rowsAB = lanes::ToDoubles(dyAB);
-    const Ints du = DeltaAcrossMiddle(a.coord >> 16, b.coord >> 16, c.coord >> 16, rowsAB, perRowAC);
-    const Ints dv = DeltaAcrossMiddle(a.coord & 0xFFFF, b.coord & 0xFFFF, c.coord & 0xFFFF, rowsAB, perRowAC);
-    const Doubles perWidth = lanes::Reciprocal(lanes::Select(width == 0, one, width));
-    const Words pixelStep = (PixelStepComponent(du, perWidth) << 16) | PixelStepComponent(dv, perWidth);
+    const Ints bOnLeft = f.slopeAB < f.slopeAC;
+    const Words leftStep = CoordStep(f.a.coord, lanes::Select(bOnLeft, f.b.coord, f.c.coord),
+                                     lanes::Select(bOnLeft, f.perRowAB, f.perRowAC));
+    s.topStep = lanes::Select(f.dyAB != 0, leftStep, Words{});
+    const Doubles rowsAB = lanes::ToDoubles(f.dyAB);
+    const Ints du = DeltaAcrossMiddle(f.a.coord >> 16, f.b.coord >> 16, f.c.coord >> 16, rowsAB, f.perRowAC);
+    const Ints dv = DeltaAcrossMiddle(f.a.coord & 0xFFFF, f.b.coord & 0xFFFF, f.c.coord & 0xFFFF, rowsAB, f.perRowAC);
+    const Doubles perWidth = lanes::Reciprocal(lanes::Select(s.width == 0, Ints{} + 1, s.width));
+    s.pixelStep = (PixelStepComponent(du, perWidth) << 16) | PixelStepComponent(dv, perWidth);
+    return s;
+}
 
+// Stage three: where the rows start, how many take each half's steps.
+void PlanLanes(const LaneShape& f, const LaneSteps& s, int first, BatchRows& rows) {
+    const Words topStep = s.topStep;
     // With a top half: from row yA, or from row 1 with the rows above skipped.
-    const Ints hasTop = (dyAB != 0) & (yB > TopRow);
-    const Ints topLeft = lanes::Min(slopeAB, slopeAC), topRight = lanes::Max(slopeAB, slopeAC);
-    const Ints topSkip = lanes::Max(TopRow - yA, Ints{});
-    const Ints topFirst = lanes::Max(yA, Ints{} + TopRow);
-    const Ints topMiddle = lanes::Min(yB, Ints{} + RowLimit);
+    const Ints hasTop = (f.dyAB != 0) & (f.yB > TopRow);
+    const Ints topLeft = lanes::Min(f.slopeAB, f.slopeAC), topRight = lanes::Max(f.slopeAB, f.slopeAC);
+    const Ints topSkip = lanes::Max(TopRow - f.yA, Ints{});
+    const Ints topFirst = lanes::Max(f.yA, Ints{} + TopRow);
+    const Ints topMiddle = lanes::Min(f.yB, Ints{} + RowLimit);
     const Ints topOffset = RowOffset(topFirst);
-    const Ints topStartLeft = lanes::WrapAdd(lanes::WrapAdd(a.position, lanes::WrapMul(topSkip, topLeft)), topOffset);
+    const Ints topStartLeft =
+        lanes::WrapAdd(lanes::WrapAdd(f.a.position, lanes::WrapMul(topSkip, topLeft)), topOffset);
     const Ints topStartRight = lanes::WrapAdd(
-        lanes::WrapAdd(lanes::WrapAdd(a.position, Ints{} + 0x7FFF), lanes::WrapMul(topSkip, topRight)), topOffset);
-    const Words topStartCoord = a.coord + lanes::HalvesTimes(topStep, topSkip);
+        lanes::WrapAdd(lanes::WrapAdd(f.a.position, Ints{} + 0x7FFF), lanes::WrapMul(topSkip, topRight)), topOffset);
+    const Words topStartCoord = f.a.coord + lanes::HalvesTimes(topStep, topSkip);
     const Ints topRows = lanes::Select(hasTop, topMiddle - topFirst, Ints{});
 
     // Without: both edges start at row yB, one on edge AC, the other at B,
     // with row max(yA, 1)'s offset.
-    const Ints onAC = lanes::WrapAdd(lanes::WrapMul(slopeAC, dyAB), a.position);
-    const Ints middleLeft = lanes::WrapAdd(lanes::Min(onAC, b.position), topOffset);
-    const Ints middleRight = lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, b.position), Ints{} + 0x7FFF), topOffset);
+    const Ints onAC = lanes::WrapAdd(lanes::WrapMul(f.slopeAC, f.dyAB), f.a.position);
+    const Ints middleLeft = lanes::WrapAdd(lanes::Min(onAC, f.b.position), topOffset);
+    const Ints middleRight =
+        lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, f.b.position), Ints{} + 0x7FFF), topOffset);
 
     // Where the left edge's texture coordinate reaches row yB (row 133 for
     // a top half cut there): after the top half's rows, or dyAB rows on.
-    const Words middleCoord = lanes::Select(hasTop, topStartCoord, a.coord) +
-                              topStep * Words(lanes::Select(hasTop, topRows, dyAB));
+    const Words middleCoord = lanes::Select(hasTop, topStartCoord, f.a.coord) +
+                              topStep * Words(lanes::Select(hasTop, topRows, f.dyAB));
     Ints left = lanes::Select(hasTop, topStartLeft, middleLeft);
     Ints right = lanes::Select(hasTop, topStartRight, middleRight);
     Words coord = lanes::Select(hasTop, topStartCoord, middleCoord);
-    const Ints middle = lanes::Select(hasTop, topMiddle, yB);
+    const Ints middle = lanes::Select(hasTop, topMiddle, f.yB);
 
     // The bottom half: the left edge's texture step taken afresh toward C
     // from where the top half leaves it; rows above row 1 skipped.
-    const Words bottomStep = CoordStep(middleCoord, c.coord, perRowBC);
-    const Ints bottomLeft = lanes::Max(slopeAC, slopeBC), bottomRight = lanes::Min(slopeAC, slopeBC);
+    const Words bottomStep = CoordStep(middleCoord, f.c.coord, f.perRowBC);
+    const Ints bottomLeft = lanes::Max(f.slopeAC, f.slopeBC), bottomRight = lanes::Min(f.slopeAC, f.slopeBC);
     const Ints bottomSkip = lanes::Max(TopRow - middle, Ints{});
     left = lanes::WrapAdd(left, lanes::WrapMul(bottomSkip, bottomLeft));
     right = lanes::WrapAdd(right, lanes::WrapMul(bottomSkip, bottomRight));
     coord += lanes::HalvesTimes(bottomStep, bottomSkip);
     const Ints bottomFirst = lanes::Max(middle, Ints{} + TopRow);
-    const Ints bottomRows = lanes::Max(lanes::Min(yC, Ints{} + RowLimit) - bottomFirst, Ints{}) & (dyBC != 0);
+    const Ints bottomRows = lanes::Max(lanes::Min(f.yC, Ints{} + RowLimit) - bottomFirst, Ints{}) & (f.dyBC != 0);
     const Ints count = topRows + bottomRows;
-    drawn &= count > 0;
+    const Ints drawn = f.drawn & (s.width != 0) & (count > 0);
 
     const Words stride = Words{} + static_cast<uint32_t>(RowStride);
     Store(&rows.left[first], left);
@@ -202,8 +235,8 @@ void SetUpLanes(const BatchCorners& corners, int first, BatchRows& rows) {
     Store(&rows.firstRow[first], lanes::Select(hasTop, topFirst, bottomFirst));
     Store(&rows.topRows[first], topRows);
     Store(&rows.count[first], count & drawn);
-    Store(&rows.pixelStep[first], pixelStep);
-    Store(&rows.clip[first], outsideA | outsideB | outsideC);
+    Store(&rows.pixelStep[first], s.pixelStep);
+    Store(&rows.clip[first], f.outside);
 }
 
 // Faces gathered for a batch: their corners and textures.
@@ -221,8 +254,14 @@ void DrawBatch(Batch& batch) {
             batch.corners.coord[k][f] = 0;
         }
     }
+    constexpr int Groups = BatchFaces / lanes::LaneCount;
+    const int groups = (batch.size + lanes::LaneCount - 1) / lanes::LaneCount;
+    LaneShape shapes[Groups];
+    LaneSteps steps[Groups];
     BatchRows rows;
-    for (int first = 0; first < batch.size; first += lanes::LaneCount) SetUpLanes(batch.corners, first, rows);
+    for (int g = 0; g < groups; ++g) shapes[g] = ShapeLanes(batch.corners, g * lanes::LaneCount);
+    for (int g = 0; g < groups; ++g) steps[g] = StepLanes(shapes[g]);
+    for (int g = 0; g < groups; ++g) PlanLanes(shapes[g], steps[g], g * lanes::LaneCount, rows);
     std::memcpy(rows.texture, batch.texture, sizeof rows.texture);
     ListBatchRows(rows, batch.size);
     batch.size = 0;
