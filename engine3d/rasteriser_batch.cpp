@@ -10,6 +10,7 @@
 #include "engine3d/rasteriser_listing.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/span_loop_list.h"
+#include "platform/program_data.h"
 
 namespace engine3d {
 
@@ -28,14 +29,6 @@ constexpr int32_t RowLimit = LastRow + 1;
 struct BatchCorners {
     int32_t position[3][BatchFaces];
     uint32_t coord[3][BatchFaces];
-
-    // Corner k of face f at frame vertex g; returns its row.
-    int32_t Place(int k, int f, uint16_t g) {
-        const int16_t y = ScreenY[g];
-        position[k][f] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(y)));
-        coord[k][f] = EnvCoord[g];
-        return y;
-    }
 };
 
 template <typename Vector, typename Element>
@@ -50,6 +43,31 @@ void Store(Element* to, Vector v) {
     std::memcpy(to, &v, sizeof v);
 }
 
+// Each frame vertex's packed position, and on which side of the picture's
+// rows it lies (RowsAbove: above row 1, RowsBelow: below row 132), worked
+// out for all of them at once before the faces are gathered.
+constexpr uint8_t RowsAbove = 1, RowsBelow = 2;
+PROGRAM_STATE int32_t VertexPosition[MaxFrameVertices];
+PROGRAM_STATE uint8_t VertexRows[MaxFrameVertices];
+
+uint8_t RowSide(int16_t y) { return static_cast<uint8_t>((y < TopRow ? RowsAbove : 0) | (y > LastRow ? RowsBelow : 0)); }
+
+void PrepareVertices() {
+    constexpr int Lanes = 8;
+    int g = 0;
+    for (; g + Lanes <= MaxFrameVertices; g += Lanes) {
+        const lanes::Shorts x = Load<lanes::Shorts>(&ScreenX[g]), y = Load<lanes::Shorts>(&ScreenY[g]);
+        Store(&VertexPosition[g], __builtin_shufflevector(y, x, 0, 8, 1, 9, 2, 10, 3, 11));
+        Store(&VertexPosition[g + 4], __builtin_shufflevector(y, x, 4, 12, 5, 13, 6, 14, 7, 15));
+        const lanes::Shorts side = ((y < TopRow) & RowsAbove) | ((y > LastRow) & RowsBelow);
+        for (int k = 0; k < Lanes; ++k) VertexRows[g + k] = static_cast<uint8_t>(side[k]);
+    }
+    for (; g < MaxFrameVertices; ++g) {
+        VertexPosition[g] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
+        VertexRows[g] = RowSide(ScreenY[g]);
+    }
+}
+
 struct LaneCorner {
     Ints position;
     Words coord;
@@ -57,8 +75,6 @@ struct LaneCorner {
 
 Ints RowOf(Ints position) { return lanes::Signed16(position); }
 
-int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
-int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // Row y's offset in 16.16 buffer positions: y x 160 x 65,536.
 Ints RowOffset(Ints y) { return Ints(((Words(y) << 7) + (Words(y) << 5)) << 16); }
@@ -243,19 +259,19 @@ void PlanLanes(const LaneShape& f, const LaneSteps& s, int first, BatchRows& row
 struct Batch {
     BatchCorners corners;
     const uint8_t* texture[BatchFaces];
-    int size;
 };
 
-void DrawBatch(Batch& batch) {
+// The first size faces of the batch.
+void DrawBatch(Batch& batch, int size) {
     // Lanes past the last face stand for faces on one point, which draw nothing.
-    for (int f = batch.size; f % lanes::LaneCount != 0; ++f) {
+    for (int f = size; f % lanes::LaneCount != 0; ++f) {
         for (int k = 0; k < 3; ++k) {
             batch.corners.position[k][f] = 0;
             batch.corners.coord[k][f] = 0;
         }
     }
     constexpr int Groups = BatchFaces / lanes::LaneCount;
-    const int groups = (batch.size + lanes::LaneCount - 1) / lanes::LaneCount;
+    const int groups = (size + lanes::LaneCount - 1) / lanes::LaneCount;
     LaneShape shapes[Groups];
     LaneSteps steps[Groups];
     BatchRows rows;
@@ -263,30 +279,34 @@ void DrawBatch(Batch& batch) {
     for (int g = 0; g < groups; ++g) steps[g] = StepLanes(shapes[g]);
     for (int g = 0; g < groups; ++g) PlanLanes(shapes[g], steps[g], g * lanes::LaneCount, rows);
     std::memcpy(rows.texture, batch.texture, sizeof rows.texture);
-    ListBatchRows(rows, batch.size);
-    batch.size = 0;
+    ListBatchRows(rows, size);
 }
 
 }  // namespace
 
 void DrawFacesInBatches() {
+    PrepareVertices();
     Batch batch;
-    batch.size = 0;
-    ForEachListedFace([&batch](uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
+    int size = 0;
+    auto place = [&batch](int k, int f, uint16_t g) {
+        batch.corners.position[k][f] = VertexPosition[g];
+        batch.corners.coord[k][f] = EnvCoord[g];
+    };
+    ForEachListedFace([&](uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
         if (a >= MaxFrameVertices || b >= MaxFrameVertices || c >= MaxFrameVertices) return;
-        const int f = batch.size;
-        const int32_t ya = batch.corners.Place(0, f, a), yb = batch.corners.Place(1, f, b),
-                      yc = batch.corners.Place(2, f, c);
-        batch.texture[f] = texture;
-        // Kept unless it lies wholly above row 1 or below row 132, or on one
-        // row: counted, not branched on, since which faces those are is as
-        // good as random.
-        const int32_t top = Min(Min(ya, yb), yc), bottom = Max(Max(ya, yb), yc);
-        batch.size += static_cast<int>(top <= LastRow) & static_cast<int>(bottom >= TopRow) &
-                      static_cast<int>(top != bottom);
-        if (batch.size == BatchFaces) DrawBatch(batch);
+        place(0, size, a);
+        place(1, size, b);
+        place(2, size, c);
+        batch.texture[size] = texture;
+        // Kept unless it lies wholly above row 1 or below row 132: counted,
+        // not branched on, since which faces those are is as good as random.
+        size += (VertexRows[a] & VertexRows[b] & VertexRows[c]) == 0;
+        if (size == BatchFaces) {
+            DrawBatch(batch, size);
+            size = 0;
+        }
     });
-    if (batch.size > 0) DrawBatch(batch);
+    if (size > 0) DrawBatch(batch, size);
     DrawListedPixels();
 }
 

@@ -21,6 +21,7 @@ constexpr int LaneCount = 4;
 typedef int32_t Ints __attribute__((vector_size(16)));
 typedef uint32_t Words __attribute__((vector_size(16)));
 typedef uint16_t HalfWords __attribute__((vector_size(16)));
+typedef int16_t Shorts __attribute__((vector_size(16)));
 typedef int64_t LongPair __attribute__((vector_size(16)));
 typedef double DoublePair __attribute__((vector_size(16)));
 
