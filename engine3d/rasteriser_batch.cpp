@@ -75,7 +75,6 @@ struct LaneCorner {
 
 Ints RowOf(Ints position) { return lanes::Signed16(position); }
 
-
 // Row y's offset in 16.16 buffer positions: y x 160 x 65,536.
 Ints RowOffset(Ints y) { return Ints(((Words(y) << 7) + (Words(y) << 5)) << 16); }
 
@@ -255,10 +254,11 @@ void PlanLanes(const LaneShape& f, const LaneSteps& s, int first, BatchRows& row
     Store(&rows.clip[first], f.outside);
 }
 
-// Faces gathered for a batch: their corners and textures.
+// Faces gathered for a batch: their corners, and their rows once set up
+// (with each face's texture from the gathering on).
 struct Batch {
     BatchCorners corners;
-    const uint8_t* texture[BatchFaces];
+    BatchRows rows;
 };
 
 // The first size faces of the batch.
@@ -274,12 +274,10 @@ void DrawBatch(Batch& batch, int size) {
     const int groups = (size + lanes::LaneCount - 1) / lanes::LaneCount;
     LaneShape shapes[Groups];
     LaneSteps steps[Groups];
-    BatchRows rows;
     for (int g = 0; g < groups; ++g) shapes[g] = ShapeLanes(batch.corners, g * lanes::LaneCount);
     for (int g = 0; g < groups; ++g) steps[g] = StepLanes(shapes[g]);
-    for (int g = 0; g < groups; ++g) PlanLanes(shapes[g], steps[g], g * lanes::LaneCount, rows);
-    std::memcpy(rows.texture, batch.texture, sizeof rows.texture);
-    ListBatchRows(rows, size);
+    for (int g = 0; g < groups; ++g) PlanLanes(shapes[g], steps[g], g * lanes::LaneCount, batch.rows);
+    ListBatchRows(batch.rows, size);
 }
 
 }  // namespace
@@ -297,7 +295,7 @@ void DrawFacesInBatches() {
         place(0, size, a);
         place(1, size, b);
         place(2, size, c);
-        batch.texture[size] = texture;
+        batch.rows.texture[size] = texture;
         // Kept unless it lies wholly above row 1 or below row 132: counted,
         // not branched on, since which faces those are is as good as random.
         size += (VertexRows[a] & VertexRows[b] & VertexRows[c]) == 0;

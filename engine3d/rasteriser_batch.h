@@ -4,8 +4,14 @@
 // the lanes (ENGINE_FACE_LANES), DrawFaces takes this way.
 #pragma once
 
+#include "engine3d/rasteriser_lanes.h"
+
+#if ENGINE_FACE_LANES
+
 namespace engine3d {
 
 void DrawFacesInBatches();
 
 }  // namespace engine3d
+
+#endif

@@ -1,7 +1,9 @@
 // Four faces side by side, one in each lane of 16-byte vectors (the
 // compiler's vector extension), so that their set-up runs together. The
-// divisions go through the double-precision unit; ENGINE_FACE_LANES says
-// whether the machine has both, and so whether the lanes pay.
+// divisions go through the double-precision unit, and a few steps use the
+// SSE2 instructions themselves: ENGINE_FACE_LANES says whether the machine
+// has them (every x86-64 does). Elsewhere, the real-mode build among them,
+// the faces are drawn one by one.
 #pragma once
 #include <cstdint>
 

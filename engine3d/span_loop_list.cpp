@@ -84,20 +84,14 @@ inline int32_t ListSpan(int32_t at, int32_t start, int32_t count, uint32_t coord
     return at + (count > 0 ? count : 0);
 }
 
-// A row's steps: left and right slopes and the texture coordinate's step.
-struct RowSteps {
-    int32_t left, right;
-    uint32_t coord;
-};
-
 template <bool Clip>
 int32_t ListFaceRows(const BatchRows& rows, int f, int32_t at) {
     int32_t left = rows.left[f], right = rows.right[f];
     uint32_t coord = rows.coord[f];
     // Taken by index, not by a branch: where a face's top half ends is as
     // good as random.
-    const RowSteps steps[2] = {{rows.topLeft[f], rows.topRight[f], rows.topCoord[f]},
-                               {rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]}};
+    const HalfSteps steps[2] = {{rows.topLeft[f], rows.topRight[f], rows.topCoord[f]},
+                                {rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]}};
     const uint32_t pixelStep = rows.pixelStep[f];
     const int32_t count = rows.count[f], topRows = rows.topRows[f], firstRow = rows.firstRow[f];
     const GroupSteps group = StepsOf(pixelStep);
@@ -111,10 +105,10 @@ int32_t ListFaceRows(const BatchRows& rows, int f, int32_t at) {
         } else {
             at = ListSpan(at, start, end - start, coord, pixelStep, group);
         }
-        const RowSteps& step = steps[i >= topRows];
-        coord += step.coord;
-        left = WrapAdd(left, step.left);
-        right = WrapAdd(right, step.right);
+        const HalfSteps& step = steps[i >= topRows];
+        coord += step.rowStep;
+        left = WrapAdd(left, step.leftSlope);
+        right = WrapAdd(right, step.rightSlope);
     }
     return at;
 }
