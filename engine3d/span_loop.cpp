@@ -35,7 +35,7 @@ void DrawRows(FaceEdges& edges, const HalfSteps& steps, int32_t first, int32_t c
         const int32_t end = at.right >> 16;
         if (clip) {
             const Span span = ClipToRow(row, start, end, at.coord, pixelStep);
-            WriteSpan(span.start, span.count, span.coord, pixelStep, texture);
+            if (span.count > 0) WriteSpan(span.start, span.count, span.coord, pixelStep, texture);
         } else {
             WriteSpan(start, end - start, at.coord, pixelStep, texture);
         }
