@@ -42,9 +42,11 @@ struct GroupSteps {
     Words first, second;
 };
 
+// 0, 1, 2 and 3 steps, then 4 to 7.
 GroupSteps StepsOf(uint32_t pixelStep) {
-    const Words first = (Words{} + pixelStep) * Words{0, 1, 2, 3};
-    return GroupSteps{first, first + 4 * pixelStep};
+    const Words once = Words{} + pixelStep;
+    const Words first = (once & Words{0, ~0u, 0, ~0u}) + ((once << 1) & Words{0, 0, ~0u, ~0u});
+    return GroupSteps{first, first + (once << 2)};
 }
 
 void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupSteps& steps) {
@@ -81,7 +83,8 @@ inline int32_t ListSpan(int32_t at, int32_t start, int32_t count, uint32_t coord
                         const GroupSteps& steps) {
     if (count > GroupPixels) return ListLongSpan(at, start, count, coord, pixelStep, steps);
     ListGroup(at, start, coord, steps);
-    return at + (count > 0 ? count : 0);
+    const int32_t next = at + count;
+    return next > at ? next : at;
 }
 
 template <bool Clip>

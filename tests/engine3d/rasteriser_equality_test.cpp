@@ -166,7 +166,7 @@ TEST_F(RasteriserEqualityTest, RandomFacesPaintAsFaceByFace) {
     std::mt19937 random(3);
     auto near = [&random](int low, int high) { return static_cast<int16_t>(low + random() % (high - low + 1)); };
     constexpr int FacesPerFrame = engine3d::MaxFrameVertices / 3;
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 200; ++frame) {
         std::vector<std::array<uint16_t, 3>> faces;
         std::vector<int> slots;
         for (int k = 0; k < FacesPerFrame; ++k) {
