@@ -50,7 +50,9 @@ constexpr uint8_t RowsAbove = 1, RowsBelow = 2;
 PROGRAM_STATE int32_t VertexPosition[MaxFrameVertices];
 PROGRAM_STATE uint8_t VertexRows[MaxFrameVertices];
 
-uint8_t RowSide(int16_t y) { return static_cast<uint8_t>((y < TopRow ? RowsAbove : 0) | (y > LastRow ? RowsBelow : 0)); }
+uint8_t RowSide(int16_t y) {
+    return static_cast<uint8_t>((y < TopRow ? RowsAbove : 0) | (y > LastRow ? RowsBelow : 0));
+}
 
 void PrepareVertices() {
     constexpr int Lanes = 8;
@@ -63,7 +65,8 @@ void PrepareVertices() {
         for (int k = 0; k < Lanes; ++k) VertexRows[g + k] = static_cast<uint8_t>(side[k]);
     }
     for (; g < MaxFrameVertices; ++g) {
-        VertexPosition[g] = static_cast<int32_t>(Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g])));
+        const auto position = Pack(static_cast<uint16_t>(ScreenX[g]), static_cast<uint16_t>(ScreenY[g]));
+        VertexPosition[g] = static_cast<int32_t>(position);
         VertexRows[g] = RowSide(ScreenY[g]);
     }
 }

@@ -60,7 +60,8 @@ inline Doubles ToDoubles(Ints v) {
     return Doubles{_mm_cvtepi32_pd(i), _mm_cvtepi32_pd(_mm_shuffle_epi32(i, 0xEE))};
 }
 
-// Truncated toward zero; every value converted lies within 32 bits.
+// Truncated toward zero. A value beyond 32 bits (only -2^31 / -1 can give
+// one) converts to -2^31, as the instruction does.
 inline Ints Truncated(Doubles v) {
     return Ints(_mm_unpacklo_epi64(_mm_cvttpd_epi32(v.low), _mm_cvttpd_epi32(v.high)));
 }

@@ -4,10 +4,13 @@
 // faces of every size and texture slot.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "effects/texture.h"
 #include "engine3d/face_sort.h"
+#include "engine3d/meshes.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser_batch.h"
 #include "engine3d/rasteriser_lanes.h"
@@ -68,8 +71,8 @@ protected:
         engine3d::EnvCoord[g] = c.env;
     }
 
-    // Listed in order, face k made of frame vertices 3k, 3k + 1, 3k + 2 in
-    // the order given, with the given material slot.
+    // The faces listed in order, each made of its three frame vertices in
+    // the order given, with its material slot.
     static void ListFaces(const std::vector<std::array<uint16_t, 3>>& faces, const std::vector<int>& slots) {
         for (size_t k = 0; k < faces.size(); ++k) {
             for (int r = 0; r < 3; ++r) engine3d::FaceRecords[k][r] = static_cast<uint16_t>(faces[k][r] * 4);
@@ -94,10 +97,32 @@ protected:
     std::vector<uint8_t> textures_[engine3d::MaterialSlots];
 };
 
+// What the show's scene changes, put back when the test ends: the MainMesh's
+// normals, the Texture and its palette.
+class SceneKept {
+public:
+    SceneKept() {
+        std::memcpy(mesh_, engine3d::MainMesh, sizeof mesh_);
+        std::memcpy(texture_, effects::Texture, sizeof texture_);
+        std::memcpy(palette_, effects::TexturePalette, sizeof palette_);
+    }
+    ~SceneKept() {
+        std::memcpy(engine3d::MainMesh, mesh_, sizeof mesh_);
+        std::memcpy(effects::Texture, texture_, sizeof texture_);
+        std::memcpy(effects::TexturePalette, palette_, sizeof palette_);
+    }
+
+private:
+    uint16_t mesh_[sizeof engine3d::MainMesh / sizeof engine3d::MainMesh[0]];
+    uint8_t texture_[effects::TextureBytes];
+    effects::PaletteEntry palette_[effects::TexturePaletteSize];
+};
+
 // Every frame of the mesh's entry and of its turning at rest: the faces
 // cross the right edge while it flies in, and the top and bottom rows of the
 // picture all the time.
 TEST_F(RasteriserEqualityTest, ShowMotionPaintsAsFaceByFace) {
+    const SceneKept kept;
     engine3d_scene::PrepareShowScene();
     for (int slot = 0; slot < engine3d::MaterialSlots; ++slot) engine3d::FaceTextureTable[slot] = effects::Texture;
     for (int step = 0; step < 1500; ++step) {
@@ -172,14 +197,18 @@ TEST_F(RasteriserEqualityTest, RandomFacesPaintAsFaceByFace) {
         for (int k = 0; k < FacesPerFrame; ++k) {
             const int16_t cx = near(-20, 180), cy = near(-20, 150);
             const int spread = k % 8 == 0 ? 2000 : k % 4 == 0 ? 80 : 8;
+            // Now and then a corner anywhere in 16 bits.
+            auto around = [&](int16_t centre, bool anywhere) {
+                return anywhere ? static_cast<int16_t>(random()) : static_cast<int16_t>(centre + near(-spread, spread));
+            };
             for (int r = 0; r < 3; ++r) {
-                const int16_t x = k % 64 == 0 ? static_cast<int16_t>(random()) : static_cast<int16_t>(cx + near(-spread, spread));
-                const int16_t y = k % 64 == 1 ? static_cast<int16_t>(random()) : static_cast<int16_t>(cy + near(-spread, spread));
+                const int16_t x = around(cx, k % 64 == 0), y = around(cy, k % 64 == 1);
                 const uint32_t env = k % 4 == 0 ? static_cast<uint32_t>(random())
                                                 : 0x30003000u + ((random() % 0x2000) << 16) + random() % 0x2000;
                 PlaceVertex(3 * k + r, {x, y, env});
             }
-            faces.push_back({static_cast<uint16_t>(3 * k), static_cast<uint16_t>(3 * k + 1), static_cast<uint16_t>(3 * k + 2)});
+            const auto first = static_cast<uint16_t>(3 * k);
+            faces.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
             slots.push_back(frame % 2 == 0 ? 0 : static_cast<int>(random() % engine3d::MaterialSlots));
         }
         ListFaces(faces, slots);
