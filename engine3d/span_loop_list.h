@@ -9,7 +9,7 @@
 
 namespace engine3d {
 
-constexpr int BatchFaces = 16;
+constexpr int BatchFaces = 32;
 
 // The rows of a batch of faces, field by field. Face f's rows run from row
 // firstRow on, count of them; the first topRows step by the top half's
