@@ -9,6 +9,7 @@
 
 namespace engine3d {
 
+// Faces set up together before their rows are listed.
 constexpr int BatchFaces = 32;
 
 // The rows of a batch of faces, field by field. Face f's rows run from row
