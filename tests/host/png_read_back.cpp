@@ -20,6 +20,7 @@ ReadPng ReadBack(const std::filesystem::path& path) {
     r.width = static_cast<int>(png_get_image_width(p, info));
     r.height = static_cast<int>(png_get_image_height(p, info));
     r.colourType = png_get_color_type(p, info);
+    r.bitDepth = png_get_bit_depth(p, info);
     png_colorp colours = nullptr;
     int count = 0;
     if (png_get_PLTE(p, info, &colours, &count)) r.palette.assign(colours, colours + count);

@@ -11,7 +11,7 @@ namespace host {
 
 struct ReadPng {
     bool complete = false;  // read to its end, checksums and all
-    int width = 0, height = 0, colourType = -1;
+    int width = 0, height = 0, colourType = -1, bitDepth = 0;
     std::vector<uint8_t> pixels;
     std::vector<png_color> palette;
 };
