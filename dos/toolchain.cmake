@@ -14,6 +14,6 @@ set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
                 OUTPUT_VARIABLE compiler_include OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-pic \
--fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections \
+    "-m16 -march=i386 -ffreestanding -fbuiltin -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-pic \
+-fno-asynchronous-unwind-tables -fno-stack-protector -g -ffunction-sections -fdata-sections \
 -nostdinc -isystem ${CMAKE_CURRENT_LIST_DIR}/sysinclude -isystem ${compiler_include} -Wno-psabi")
