@@ -64,15 +64,13 @@ static_assert(surfaces::BackgroundBytes % PackedPixels == 0);
 void BlendBackgroundByTable() {
     uint8_t* pixel = surfaces::RgbBuffer;
     for (int i = 0; i < surfaces::BackgroundBytes; ++i, pixel += 3) {
-        // All reads before the writes: a byte store could alias any table,
-        // which would force the compiler to read them again.
-        const surfaces::PaletteEntry colour = surfaces::TexturePalette[surfaces::BackgroundBuffer[i]];
-        const uint8_t red = Blended(pixel[0], colour.red);
-        const uint8_t green = Blended(pixel[1], colour.green);
-        const uint8_t blue = Blended(pixel[2], colour.blue);
-        pixel[0] = red;
-        pixel[1] = green;
-        pixel[2] = blue;
+        // Each component stored as soon as it is blended: its palette byte
+        // is read once either way, and holding all three first costs
+        // registers that a machine with few spends on the stack.
+        const surfaces::PaletteEntry& colour = surfaces::TexturePalette[surfaces::BackgroundBuffer[i]];
+        pixel[0] = Blended(pixel[0], colour.red);
+        pixel[1] = Blended(pixel[1], colour.green);
+        pixel[2] = Blended(pixel[2], colour.blue);
     }
 }
 
