@@ -52,7 +52,7 @@ located = subprocess.run(["addr2line", "-e", elf], input=addresses, capture_outp
 starts_files = subprocess.run(["addr2line", "-e", elf], input="\n".join("0x%x" % a for a in starts),
                               capture_output=True, text=True).stdout.splitlines()
 STAGES = [("floor", r"effects/floor"), ("crawlers", r"effects/crawlers"), ("blend", r"effects/blend"),
-          ("glows", r"effects/glow"), ("presentation", r"display/(video_mode|text_writer|logo)"),
+          ("glows", r"effects/glow"), ("presentation", r"display/(video_mode|scanline_words|text_writer|logo)"),
           ("mesh walk", r"engine3d/(object_walk|transform|face_list|normals)"), ("face sort", r"engine3d/face_sort"),
           ("faces", r"engine3d/(rasteriser|span_loop)"), ("frame timer", r"display/(frame_timer|palette_fader)"),
           ("music", r"music/"), ("64-bit division", r"dos/runtime/division"), ("memcpy, memset", r"dos/runtime/memory"),
