@@ -13,15 +13,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=
 if [ "${1:-}" = --shots ]; then shots=$2; shift 2; fi
 
-if [ -z "${TRICHROME_DOSBOX_X:-}" ]; then
-  export TRICHROME_DOSBOX_X=1
-  exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$0" --shots "$shots" "$@"
-fi
-
 work=
 for ((i = 1; i <= $#; ++i)); do [ "${!i}" = --work ] && { j=$((i + 1)); work=${!j}; }; done
 [ -n "$work" ] || { echo "$0: --work is needed" >&2; exit 2; }
 rm -rf "$work/captures"
+mkdir -p "$work"
+
+# The X server picks a free display itself and says which: runs side by side
+# (the tests, other work on the machine) never race for one.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 
 "$here/../../dos/dosbox-run.sh" --headless "$@" &
 dosbox=$!
