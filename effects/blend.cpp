@@ -5,6 +5,7 @@
 #include "effects/blend_table.h"
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
+#include "platform/program_data.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
 #include "surfaces/texture.h"
@@ -13,8 +14,18 @@ namespace effects {
 
 namespace {
 
-uint8_t Blended(uint8_t old, uint8_t value) {
-    return BlendTable[old * BlendColumns + value];
+// For each colour of the frame's palette, where its components' rows start
+// in BlendTableByNew: so that the plain blend's index is one addition, the
+// table's scaling by 64 done once per colour instead of once per component.
+PROGRAM_STATE uint16_t ColourRows[surfaces::TexturePaletteSize][4];
+
+void PrepareColourRows() {
+    for (int c = 0; c < surfaces::TexturePaletteSize; ++c) {
+        const surfaces::PaletteEntry& colour = surfaces::TexturePalette[c];
+        ColourRows[c][0] = static_cast<uint16_t>(colour.red * BlendLevels);
+        ColourRows[c][1] = static_cast<uint16_t>(colour.green * BlendLevels);
+        ColourRows[c][2] = static_cast<uint16_t>(colour.blue * BlendLevels);
+    }
 }
 
 // The weights of the old and the new value, in every 16-bit lane.
@@ -62,17 +73,16 @@ static_assert(surfaces::BackgroundBytes % PackedPixels == 0);
 }  // namespace
 
 void BlendBackgroundByTable() {
+    PrepareColourRows();
     uint8_t* pixel = surfaces::RgbBuffer;
     for (int i = 0; i < surfaces::BackgroundBytes; ++i, pixel += 3) {
-        // All reads before the writes: a byte store could alias any table,
-        // which would force the compiler to read them again.
-        const surfaces::PaletteEntry colour = surfaces::TexturePalette[surfaces::BackgroundBuffer[i]];
-        const uint8_t red = Blended(pixel[0], colour.red);
-        const uint8_t green = Blended(pixel[1], colour.green);
-        const uint8_t blue = Blended(pixel[2], colour.blue);
-        pixel[0] = red;
-        pixel[1] = green;
-        pixel[2] = blue;
+        // Each component stored as soon as it is blended: its row is read
+        // once either way, and holding all three first costs registers that
+        // a machine with few spends on the stack.
+        const uint16_t* rows = ColourRows[surfaces::BackgroundBuffer[i]];
+        pixel[0] = BlendTableByNew[rows[0] + pixel[0]];
+        pixel[1] = BlendTableByNew[rows[1] + pixel[1]];
+        pixel[2] = BlendTableByNew[rows[2] + pixel[2]];
     }
 }
 
