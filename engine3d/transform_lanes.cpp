@@ -70,20 +70,25 @@ struct LaneVertices {
 
 // trunc(n / depth) wrapped to 32 bits, two lanes, for quotients below 2^52;
 // the division is the one the plain projection does.
-__m128i QuotientPair(__m128d n, __m128d depth) {
-    const __m128d q = _mm_div_pd(n, depth);
-    const __m128i truncated = _mm_cvttpd_epi32(q);
-    // Beyond 32 bits the conversion gives 0x80000000; so does -2^31 itself.
-    const __m128i beyond = _mm_cmpeq_epi32(truncated, _mm_set1_epi32(static_cast<int>(0x80000000u)));
-    if ((_mm_movemask_ps(_mm_castsi128_ps(beyond)) & 3) == 0) return truncated;
+// Quotients of 32 bits or more, which the show never makes, one by one.
+[[gnu::noinline]] __m128i WrappedQuotients(__m128d q) {
     double quotients[2];
     _mm_storeu_pd(quotients, q);
     return _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(quotients[0]))),
                           static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(quotients[1]))), 0, 0);
 }
 
+inline __m128i QuotientPair(__m128d n, __m128d depth) {
+    const __m128d q = _mm_div_pd(n, depth);
+    const __m128i truncated = _mm_cvttpd_epi32(q);
+    // Beyond 32 bits the conversion gives 0x80000000; so does -2^31 itself.
+    const __m128i beyond = _mm_cmpeq_epi32(truncated, _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    if ((_mm_movemask_ps(_mm_castsi128_ps(beyond)) & 3) == 0) return truncated;
+    return WrappedQuotients(q);
+}
+
 // ((v x 256) / depth) >> 1 and 0 where the depth is 0, in four lanes.
-__m128i ProjectLanes(__m128i v, __m128i depth, __m128i depthZero) {
+[[gnu::always_inline]] inline __m128i ProjectLanes(__m128i v, __m128i depth, __m128i depthZero) {
     const __m128i divisor = _mm_or_si128(depth, _mm_and_si128(depthZero, _mm_set1_epi32(1)));
     const __m128d scale = _mm_set1_pd(256.0);
     const __m128i high = _mm_shuffle_epi32(v, 0xEE), divisorHigh = _mm_shuffle_epi32(divisor, 0xEE);
@@ -97,8 +102,8 @@ __m128i LowWords(__m128i a, __m128i b) {
     return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
 }
 
-LaneVertices TransformLanes(const uint16_t* vertexWords, const uint16_t* normalWords, const LaneMatrix& matrix,
-                            const LaneOffsets& offsets) {
+[[gnu::always_inline]] inline LaneVertices TransformLanes(const uint16_t* vertexWords, const uint16_t* normalWords,
+                                                          const LaneMatrix& matrix, const LaneOffsets& offsets) {
     LaneVertices out;
     if (normalWords != nullptr) {
         __m128i n[3];
