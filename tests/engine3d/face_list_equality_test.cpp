@@ -12,7 +12,6 @@
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser_lanes.h"
 #include "engine_fixture.h"
-#include "show_scene.h"
 
 #if ENGINE_FACE_LANES
 
@@ -47,12 +46,8 @@ struct ListingState {
 
 // Both ways from the same state; where they first differ, if anywhere.
 ::testing::AssertionResult ListTheSame(const uint16_t* mesh) {
-    const ListingState before = ListingState::Now();
-    engine3d::ListObjectFaces(mesh);
-    const ListingState expected = ListingState::Now();
-    before.Restore();
-    engine3d::ListObjectFacesInLanes(mesh);
-    const ListingState got = ListingState::Now();
+    const auto [expected, got] = BothWays<ListingState>([mesh] { engine3d::ListObjectFaces(mesh); },
+                                                        [mesh] { engine3d::ListObjectFacesInLanes(mesh); });
     if (got.count != expected.count) {
         return ::testing::AssertionFailure() << "FaceCount " << got.count << " instead of " << expected.count;
     }
@@ -70,7 +65,7 @@ struct ListingState {
     }
     for (int k = 0; k < engine3d::FaceListCapacity; ++k) {
         if (got.list[k] != expected.list[k]) {
-            return ::testing::AssertionFailure() << "list entry " << k << ": " << std::hex << got.list[k]
+            return ::testing::AssertionFailure() << "list entry " << k << ": " << got.list[k]
                                                  << " instead of " << expected.list[k];
         }
     }
@@ -102,15 +97,13 @@ private:
 TEST_F(FaceListEqualityTest, ShowMotionListsAsOneByOne) {
     const engine3d_scene::SceneKept kept;
     engine3d_scene::PrepareShowScene();
-    for (int step = 0; step < 1500; ++step) {
-        engine3d_scene::SetShowMotion(step);
-        engine3d::WalkObjectTable();
+    EXPECT_TRUE(AlongShowMotion(1500, [] {
         engine3d::VertexBase = 0;
         FaceCount = 0;
         engine3d::CurrentCullSense = engine3d::MainMeshObject.cullSense;
         engine3d::CurrentMaterialBase = engine3d::MainMeshObject.materialBase;
-        ASSERT_TRUE(ListTheSame(engine3d::MainMesh)) << "frame " << step;
-    }
+        return ListTheSame(engine3d::MainMesh);
+    }));
 }
 
 // Random meshes of each awkward kind: positions anywhere in 16 bits (cross

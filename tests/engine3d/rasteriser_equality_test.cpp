@@ -105,12 +105,10 @@ TEST_F(RasteriserEqualityTest, ShowMotionPaintsAsFaceByFace) {
     const engine3d_scene::SceneKept kept;
     engine3d_scene::PrepareShowScene();
     for (int slot = 0; slot < engine3d::MaterialSlots; ++slot) engine3d::FaceTextureTable[slot] = surfaces::Texture;
-    for (int step = 0; step < 1500; ++step) {
-        engine3d_scene::SetShowMotion(step);
-        engine3d::WalkObjectTable();
+    EXPECT_TRUE(AlongShowMotion(1500, [] {
         engine3d::SortFaceList();
-        ASSERT_TRUE(PaintTheSame()) << "frame " << step;
-    }
+        return PaintTheSame();
+    }));
 }
 
 // Small faces of each awkward kind, with texture coordinates that vary over

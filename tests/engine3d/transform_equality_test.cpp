@@ -12,7 +12,6 @@
 #include "engine3d/rasteriser_lanes.h"
 #include "engine3d/transform.h"
 #include "engine_fixture.h"
-#include "show_scene.h"
 
 #if ENGINE_FACE_LANES
 
@@ -45,19 +44,15 @@ struct Projected {
 
 // Both ways into the same arrays; the first vertex where they differ, if any.
 ::testing::AssertionResult TransformTheSame(const uint16_t* mesh) {
-    const Projected before = Projected::Now();
-    engine3d::TransformObjectVertices(mesh);
-    const Projected expected = Projected::Now();
-    before.Restore();
-    engine3d::TransformObjectVerticesInLanes(mesh);
-    const Projected got = Projected::Now();
+    const auto [expected, got] = BothWays<Projected>([mesh] { engine3d::TransformObjectVertices(mesh); },
+                                                     [mesh] { engine3d::TransformObjectVerticesInLanes(mesh); });
     for (int g = 0; g < MaxFrameVertices; ++g) {
         if (got.x[g] != expected.x[g] || got.y[g] != expected.y[g] || got.depthKey[g] != expected.depthKey[g] ||
             got.envCoord[g] != expected.envCoord[g]) {
             return ::testing::AssertionFailure()
                    << "vertex " << g << ": (" << got.x[g] << ", " << got.y[g] << ") key " << got.depthKey[g]
-                   << " env " << std::hex << got.envCoord[g] << std::dec << " instead of (" << expected.x[g] << ", "
-                   << expected.y[g] << ") key " << expected.depthKey[g] << " env " << std::hex << expected.envCoord[g];
+                   << " env " << got.envCoord[g] << " instead of (" << expected.x[g] << ", "
+                   << expected.y[g] << ") key " << expected.depthKey[g] << " env " << expected.envCoord[g];
         }
     }
     return ::testing::AssertionSuccess();
@@ -89,12 +84,10 @@ private:
 TEST_F(TransformEqualityTest, ShowMotionTransformsAsOneByOne) {
     const engine3d_scene::SceneKept kept;
     engine3d_scene::PrepareShowScene();
-    for (int step = 0; step < 1500; ++step) {
-        engine3d_scene::SetShowMotion(step);
-        engine3d::WalkObjectTable();
+    EXPECT_TRUE(AlongShowMotion(1500, [] {
         engine3d::VertexBase = 0;
-        ASSERT_TRUE(TransformTheSame(engine3d::MainMesh)) << "frame " << step;
-    }
+        return TransformTheSame(engine3d::MainMesh);
+    }));
 }
 
 // Random meshes, matrices and offsets of each awkward kind: every vertex
