@@ -5,6 +5,7 @@
 #include "assets/glows/glow_sprite_table.h"
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
+#include "platform/program_data.h"
 #include "surfaces/rgb_buffer.h"
 
 namespace effects {
@@ -28,6 +29,9 @@ int LiftLevel(int intensity, uint16_t step) {
     const int ramp = static_cast<uint16_t>(intensity * step) >> 8;
     return Saturated(ramp + intensity);
 }
+
+// The lifts as pieces for the vector way, built with them.
+PROGRAM_STATE PixelPieces<assets::GlowIntensityLevels> LiftPieces;
 
 GlowLift BuildLift(const GlowSteps& steps) {
     GlowLift lift;
@@ -149,8 +153,7 @@ void DrawSpriteRow(const uint8_t* intensities, ColumnRun run, ColumnRun clip, co
                    const RowTargets& targets) {
     const ColumnRun grouped = GroupedColumns(run, clip);
     for (int h = grouped.first; h < grouped.end; h += PackedPixels) {
-        const uint8_t* s = &intensities[h];
-        const PixelVectors lifts = PackSixteen([s, &lift](int i) { return uint64_t{lift.words[s[i]]}; });
+        const PixelVectors lifts = PackSixteen(LiftPieces, &intensities[h]);
         AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
         if (targets.count == 2) AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
     }
@@ -178,6 +181,7 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
     if (left < -(GlowExtent - 1) || left >= surfaces::PictureWidth) return;
 
     const GlowLift lift = BuildLift(steps);
+    if (EFFECTS_WIDE_VECTORS) BuildPieces(LiftPieces, [&lift](int s) { return uint64_t{lift.words[s]}; });
     const GlowClip clip = ClipGlow(left, top);
     const uint8_t* spriteBase = &assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes];
     // Glow row g and glow row 63 - g both show sprite row g: its lifts are
