@@ -4,6 +4,9 @@
 # from the moment the window is there, writing the mixer's output in
 # emulated time, and a screenshot (Ctrl-F5) at each of the given seconds
 # after that. Both land in WORK/captures; the shots are whole seconds.
+# WORK/shots.txt has a line for each shot taken: the size of the sound
+# capture when it was taken, which tells the emulated time of the shot
+# even when DOSBox falls behind the clock on a busy machine.
 #
 #   tests/dos/dosbox-session.sh --shots "S1 S2 ..." DOSBOX-RUN-OPTIONS...
 #
@@ -16,7 +19,7 @@ if [ "${1:-}" = --shots ]; then shots=$2; shift 2; fi
 work=
 for ((i = 1; i <= $#; ++i)); do [ "${!i}" = --work ] && { j=$((i + 1)); work=${!j}; }; done
 [ -n "$work" ] || { echo "$0: --work is needed" >&2; exit 2; }
-rm -rf "$work/captures"
+rm -rf "$work/captures" "$work/shots.txt"
 mkdir -p "$work"
 
 # The X server picks a free display itself and says which: runs side by side
@@ -45,6 +48,7 @@ for shot in $shots; do
   [ $left -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
   kill -0 $dosbox 2>/dev/null || break
   xdotool key ctrl+F5
+  stat -c %s "$work"/captures/*.wav >> "$work/shots.txt"
 done
 status=0
 wait $dosbox || status=$?
