@@ -25,31 +25,49 @@ WindowScreen::WindowScreen(SDL_Renderer* renderer) : renderer_(renderer) {
 
 bool WindowScreen::Show(const ViewImage& image, bool fineLines) {
     if (image.width <= 0 || image.height <= 0) return true;
+    image_.width = image.width;
+    image_.height = image.height;
+    image_.pixels.assign(image.pixels.begin(), image.pixels.end());
     fineLines_ = fineLines;
-    if (!texture_ || image.width != width_ || image.height != height_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        // SDL's RGB888 is the view's 0x00RRGGBB.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                     image.height);
-        if (!texture_) return false;
-        width_ = image.width;
-        height_ = image.height;
-    }
-    if (SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4) != 0) return false;
+    filled_ = false;
     return Present();
 }
 
-bool WindowScreen::Redraw() { return !texture_ || Present(); }
+bool WindowScreen::Redraw() { return image_.pixels.empty() || Present(); }
+
+// A texture of width x height with image_ in it, scaled by whole pixels.
+bool WindowScreen::Fill(int width, int height) {
+    if (filled_ && width == width_ && height == height_) return true;
+    if (!texture_ || width != width_ || height != height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // SDL's RGB888 is the view's 0x00RRGGBB.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        width_ = height_ = 0;
+        if (!texture_) return false;
+        width_ = width;
+        height_ = height;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    nearest_.Scale(image_, width, height, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4);
+    SDL_UnlockTexture(texture_);
+    filled_ = true;
+    return true;
+}
 
 bool WindowScreen::Present() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     const SDL_Rect area = FourByThreeRect(w, h);
+    if (area.w <= 0 || area.h <= 0) return true;  // nothing of the window to draw in
     // A GPU filters for nothing; SDL's software renderer takes several times
     // as long for it, so there only thin scanlines get it, which nearest
     // pixels would draw unevenly thick.
-    const bool whole = area.w % width_ == 0 && area.h % height_ == 0;
+    const bool whole = area.w % image_.width == 0 && area.h % image_.height == 0;
     const bool filter = !whole && (fineLines_ || !software_);
+    const bool scaleHere = software_ && !filter;
+    if (!Fill(scaleHere ? area.w : image_.width, scaleHere ? area.h : image_.height)) return false;
     SDL_SetTextureScaleMode(texture_, filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Black bars beside or above and below the picture; the picture covers the rest.
     const SDL_Rect bars[2] = {area.x > 0 ? SDL_Rect{0, 0, area.x, h} : SDL_Rect{0, 0, w, area.y},

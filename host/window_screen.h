@@ -2,10 +2,14 @@
 // view's own resolution, which the renderer scales into the largest 4:3
 // area of the window, black around it. Nearest pixels where the area is a
 // whole multiple of the texture, linear filtering elsewhere (on a software
-// renderer only for one-pixel lines).
+// renderer only for one-pixel lines). SDL's software renderer scales pixel
+// by pixel at several times the cost of an unscaled copy, which it does row
+// by row: there the nearest pixels are put into a texture of the area's
+// size when it is filled.
 #pragma once
 #include <SDL.h>
 
+#include "host/view/nearest_scaler.h"
 #include "host/view/view_image.h"
 
 namespace host {
@@ -29,13 +33,17 @@ public:
 
 private:
     bool Present();
+    bool Fill(int width, int height);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
-    int width_ = 0;
+    int width_ = 0;  // the texture's
     int height_ = 0;
     bool software_ = false;
+    ViewImage image_;  // the last one shown
     bool fineLines_ = false;
+    bool filled_ = false;  // the texture holds image_
+    NearestScaler nearest_;
 };
 
 }  // namespace host

@@ -21,9 +21,12 @@ public:
     };
 
     // How often the machine asks, in emulated time.
-    static constexpr Time CheckInterval = 500 * Microsecond;
-    // How far ahead emulated time may be before the thread sleeps.
-    static constexpr Time Tolerance = Millisecond;
+    static constexpr Time CheckInterval = Millisecond;
+    // How far ahead emulated time may be before the thread sleeps: then for
+    // the whole lead, so that it wakes about a hundred times a second, not a
+    // thousand (each wake-up costs the host more than the emulation between
+    // them). The sound's latency is several times this lead.
+    static constexpr Time Tolerance = 8 * Millisecond;
     // How far behind the host clock the machine may fall before it jumps.
     static constexpr Time MaxLag = 100 * Millisecond;
 

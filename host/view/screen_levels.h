@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/view/view_image.h"
 #include "pc/display_frame.h"
 
 namespace host {
@@ -25,6 +26,11 @@ void ScanlineLevels(const pc::DisplayFrame& frame, ScreenLevels& out);
 // three lines' DAC values, saturated at 63. A last group of fewer than three
 // lines is left out.
 void MixedLevels(const pc::DisplayFrame& frame, ScreenLevels& out);
+
+// The same two as pixels at their own size, in one pass: what scaling the
+// levels to their own size gives.
+void MixedPixels(const pc::DisplayFrame& frame, const PixelLayout& layout, ViewImage& out);
+void ScanlinePixels(const pc::DisplayFrame& frame, const PixelLayout& layout, ViewImage& out);
 
 // 80 x 25 cells of 8 x 16 pixels in the 16 text colours, with the cursor
 // drawn when `cursorOn`.

@@ -33,6 +33,11 @@ void ViewRenderer::MakeLevels(const pc::DisplayFrame& frame, View view, bool cur
 }
 
 void ViewRenderer::Render(const pc::DisplayFrame& frame, View view, ViewImage& out, bool cursorOn) {
+    if (!frame.textMode) {
+        // Every frame of the window and the web page: no levels in between.
+        if (view == View::Mixed && HasInterleavedRows(frame)) return MixedPixels(frame, layout_, out);
+        return ScanlinePixels(frame, layout_, out);
+    }
     MakeLevels(frame, view, cursorOn);
     scaler_.Scale(levels_, levels_.width, levels_.height, layout_, out);
 }

@@ -43,9 +43,6 @@ public:
     void RenderScaled(const pc::DisplayFrame& frame, View view, int width, int height, ViewImage& out,
                       bool cursorOn = true);
 
-    // The 6-bit levels the last call scaled.
-    const ScreenLevels& levels() const { return levels_; }
-
 private:
     void MakeLevels(const pc::DisplayFrame& frame, View view, bool cursorOn);
 

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "host/view/dac_colour.h"
+#include "host/view/nearest_scaler.h"
 #include "host/view/text_screen.h"
 
 namespace host {
@@ -108,6 +109,21 @@ TEST(MixedView, OtherLayoutsLookAsInTheScanlineView) {
         EXPECT_EQ(mixed.width, c.width);
         EXPECT_EQ(mixed.height, c.height);
         EXPECT_EQ(mixed.pixels, scanlines.pixels) << c.width << "x" << c.height << " repeat " << c.repeat;
+    }
+}
+
+// The window's pixels and the captures' come by different paths.
+TEST(View, PixelsAtTheirOwnSizeEqualTheLevelsScaledToIt) {
+    std::mt19937 random(11);
+    pc::DisplayFrame frame = Graphics(320, 400);
+    for (auto& v : frame.dac) v = static_cast<uint8_t>(random());  // the DAC's top bits are ignored
+    for (auto& p : frame.pixels) p = static_cast<uint8_t>(random());
+    for (const View view : {View::Scanlines, View::Mixed}) {
+        ViewRenderer renderer;
+        ViewImage direct, scaled;
+        renderer.Render(frame, view, direct);
+        renderer.RenderScaled(frame, view, direct.width, direct.height, scaled);
+        EXPECT_EQ(direct.pixels, scaled.pixels) << ViewName(view);
     }
 }
 
@@ -247,6 +263,42 @@ TEST(ScaledView, ASecondFrameOfTheSameSizeIsScaledAfresh) {
     renderer.RenderScaled(frame, View::Mixed, 960, 720, second);
     EXPECT_NE(first.pixels, second.pixels);
     for (const uint32_t p : second.pixels) ASSERT_EQ(p, Expected({63, 0, 0}));
+}
+
+// Each output pixel the source pixel under its centre; rows `pitch` apart,
+// the pixels between rows left alone.
+TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
+    struct Case {
+        Size source, output;
+        int pitch;
+    };
+    const Case cases[] = {{{320, 133}, {960, 720}, 960}, {{320, 400}, {960, 720}, 1000}, {{4, 3}, {4, 3}, 4},
+                          {{5, 4}, {3, 2}, 7},           {{640, 400}, {1440, 1080}, 1440}};
+    std::mt19937 random(5);
+    NearestScaler scaler;  // one across sizes, as a window resized
+    for (const Case& c : cases) {
+        ViewImage in;
+        in.width = c.source.width;
+        in.height = c.source.height;
+        for (int i = 0; i < in.width * in.height; ++i) in.pixels.push_back(random());
+        constexpr uint32_t Untouched = 0xDEADBEEF;
+        std::vector<uint32_t> out(static_cast<size_t>(c.pitch) * c.output.height, Untouched);
+        scaler.Scale(in, c.output.width, c.output.height, out.data(), c.pitch);
+        for (int y = 0; y < c.output.height; ++y) {
+            // Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
+            const int row = (2 * y + 1) * in.height / (2 * c.output.height);
+            for (int x = 0; x < c.pitch; ++x) {
+                const uint32_t got = out[static_cast<size_t>(y) * c.pitch + x];
+                if (x >= c.output.width) {
+                    ASSERT_EQ(got, Untouched) << x << "," << y;
+                    continue;
+                }
+                const int column = (2 * x + 1) * in.width / (2 * c.output.width);
+                ASSERT_EQ(got, At(in, column, row)) << c.output.width << "x" << c.output.height << " at " << x << ","
+                                                    << y;
+            }
+        }
+    }
 }
 
 }  // namespace
