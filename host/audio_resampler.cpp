@@ -32,7 +32,8 @@ Resampler::Resampler(int channels, double inputRate, double outputRate) : channe
     const double lower = std::min(inputRate, outputRate) / inputRate;
     const double transition = (StopEdge - PassEdge) * lower;
     const double beta = 0.1102 * (StopbandDecibels - 8.7);
-    taps_ = 2 * static_cast<int>(std::ceil((StopbandDecibels - 7.95) / (14.36 * transition) / 2));
+    const double length = (StopbandDecibels - 7.95) / (14.36 * transition);
+    taps_ = Lanes * static_cast<int>(std::ceil(length / Lanes));
     baseStep_ = step_ = static_cast<uint64_t>(std::llround(inputRate / outputRate * 4294967296.0));
     BuildTable((PassEdge + StopEdge) / 2 * lower, beta);
     Restart();
@@ -40,7 +41,7 @@ Resampler::Resampler(int channels, double inputRate, double outputRate) : channe
 
 // Silence before the first frame, so that the output starts at once.
 void Resampler::Restart() {
-    input_.assign(static_cast<size_t>(taps_ / 2 - 1) * channels_, 0.0f);
+    input_.assign(static_cast<size_t>(channels_), std::vector<float>(static_cast<size_t>(taps_ / 2 - 1), 0.0f));
     position_ = static_cast<uint64_t>(taps_ / 2 - 1) << FractionBits;
 }
 
@@ -69,7 +70,7 @@ void Resampler::SetSpeed(double speed) {
 }
 
 size_t Resampler::BufferedFrames() const {
-    const size_t frames = input_.size() / channels_;
+    const size_t frames = input_[0].size();
     const size_t next = static_cast<size_t>(position_ >> FractionBits);
     return frames > next ? frames - next : 0;
 }
@@ -78,35 +79,60 @@ size_t Resampler::InputNeeded(size_t outputFrames) const {
     if (outputFrames == 0) return 0;
     const uint64_t last = position_ + (outputFrames - 1) * step_;
     const size_t wanted = static_cast<size_t>(last >> FractionBits) + taps_ / 2 + 1;
-    const size_t frames = input_.size() / channels_;
+    const size_t frames = input_[0].size();
     return wanted > frames ? wanted - frames : 0;
 }
 
 void Resampler::Push(const float* interleaved, size_t frames) {
-    input_.insert(input_.end(), interleaved, interleaved + frames * channels_);
+    for (int c = 0; c < channels_; ++c) {
+        std::vector<float>& samples = input_[c];
+        const size_t from = samples.size();
+        samples.resize(from + frames);
+        for (size_t i = 0; i < frames; ++i) samples[from + i] = interleaved[i * channels_ + c];
+    }
 }
 
-// Two dot products with the neighbouring rows, blended by the position
-// between them: the same as interpolating the kernel, at half the work.
+// The kernel between the two neighbouring rows, blended by the position
+// between them, and the dot products of `Count` channels with it, in blocks
+// of Lanes taps and partial sums, which the compiler vectorizes.
+template <int Count>
+void Resampler::DotProducts(const float* near, float blend, const float* const* channels, float* out) const {
+    const float* far = near + taps_;
+    float sums[Count][Lanes] = {};
+    for (int j = 0; j < taps_; j += Lanes) {
+        float kernel[Lanes];
+        for (int k = 0; k < Lanes; ++k) kernel[k] = near[j + k] + blend * (far[j + k] - near[j + k]);
+        for (int c = 0; c < Count; ++c) {
+            for (int k = 0; k < Lanes; ++k) sums[c][k] += channels[c][j + k] * kernel[k];
+        }
+    }
+    for (int c = 0; c < Count; ++c) {
+        for (int width = Lanes / 2; width > 0; width /= 2) {
+            for (int k = 0; k < width; ++k) sums[c][k] += sums[c][k + width];
+        }
+        out[c] = sums[c][0];
+    }
+}
+
+// Channels two at a time, so that each blended kernel serves two.
 void Resampler::Output(size_t first, uint32_t fraction, float* frame) const {
     const uint32_t row = fraction >> (FractionBits - PhaseBits);
     const float blend = static_cast<float>(fraction & ((1u << (FractionBits - PhaseBits)) - 1)) /
                         static_cast<float>(1u << (FractionBits - PhaseBits));
     const float* near = &table_[static_cast<size_t>(row) * taps_];
-    const float* far = near + taps_;
-    for (int c = 0; c < channels_; ++c) {
-        const float* x = &input_[first * channels_ + c];
-        float s0 = 0, s1 = 0;
-        for (int j = 0; j < taps_; ++j) {
-            s0 += x[j * channels_] * near[j];
-            s1 += x[j * channels_] * far[j];
-        }
-        frame[c] = s0 + blend * (s1 - s0);
+    int c = 0;
+    for (; c + 1 < channels_; c += 2) {
+        const float* pair[2] = {&input_[c][first], &input_[c + 1][first]};
+        DotProducts<2>(near, blend, pair, frame + c);
+    }
+    if (c < channels_) {
+        const float* last = &input_[c][first];
+        DotProducts<1>(near, blend, &last, frame + c);
     }
 }
 
 size_t Resampler::Pull(float* interleaved, size_t frames) {
-    const size_t available = input_.size() / channels_;
+    const size_t available = input_[0].size();
     const int half = taps_ / 2;
     size_t produced = 0;
     for (; produced < frames; ++produced) {
@@ -123,10 +149,11 @@ size_t Resampler::Pull(float* interleaved, size_t frames) {
 void Resampler::DropPassedInput() {
     const size_t at = static_cast<size_t>(position_ >> FractionBits);
     const size_t keepFrom = at - (taps_ / 2 - 1);
-    const size_t frames = input_.size() / channels_;
-    const size_t drop = std::min(keepFrom, frames);
+    const size_t drop = std::min(keepFrom, input_[0].size());
     if (drop == 0) return;
-    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(drop * channels_));
+    for (std::vector<float>& samples : input_) {
+        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
     position_ -= static_cast<uint64_t>(drop) << FractionBits;
 }
 

@@ -37,18 +37,23 @@ private:
     static constexpr int PhaseBits = 8;
     static constexpr int Phases = 1 << PhaseBits;
     static constexpr int FractionBits = 32;  // of the input position
+    static constexpr int Lanes = 8;          // partial sums of a dot product, which the compiler vectorizes
 
     void BuildTable(double cutoff, double beta);
     void Output(size_t first, uint32_t fraction, float* frame) const;
+    template <int Count>
+    void DotProducts(const float* near, float blend, const float* const* channels, float* out) const;
     void DropPassedInput();
 
     int channels_;
-    int taps_;  // even; output frame at input position p reads frames floor(p) - taps/2 + 1 .. floor(p) + taps/2
+    // A multiple of Lanes; output frame at input position p reads frames
+    // floor(p) - taps/2 + 1 .. floor(p) + taps/2.
+    int taps_;
     uint64_t baseStep_;
     uint64_t step_;      // input frames per output frame, 32.32 fixed point
     uint64_t position_;  // of the next output frame in `input_`, 32.32 fixed point
     std::vector<float> table_;  // (Phases + 1) rows of taps_ coefficients
-    std::vector<float> input_;  // interleaved
+    std::vector<std::vector<float>> input_;  // per channel
 };
 
 }  // namespace host
