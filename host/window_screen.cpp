@@ -1,5 +1,7 @@
 #include "host/window_screen.h"
 
+#include <utility>
+
 namespace host {
 
 SDL_Rect FourByThreeRect(int w, int h) {
@@ -23,11 +25,9 @@ WindowScreen::WindowScreen(SDL_Renderer* renderer) : renderer_(renderer) {
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-bool WindowScreen::Show(const ViewImage& image, bool fineLines) {
+bool WindowScreen::Show(ViewImage& image, bool fineLines) {
     if (image.width <= 0 || image.height <= 0) return true;
-    image_.width = image.width;
-    image_.height = image.height;
-    image_.pixels.assign(image.pixels.begin(), image.pixels.end());
+    std::swap(image_, image);
     fineLines_ = fineLines;
     filled_ = false;
     return Present();

@@ -24,10 +24,11 @@ public:
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Fills the texture with `image` and presents it. `fineLines`: the
-    // image has lines one pixel high (the scanline view). False when the
-    // renderer fails (its error in SDL_GetError()).
-    bool Show(const ViewImage& image, bool fineLines);
+    // Fills the texture with `image` and presents it; keeps the image and
+    // hands back the one shown before, for the next to be made in.
+    // `fineLines`: the image has lines one pixel high (the scanline view).
+    // False when the renderer fails (its error in SDL_GetError()).
+    bool Show(ViewImage& image, bool fineLines);
     // Presents the texture again (the window was resized or uncovered).
     bool Redraw();
 
