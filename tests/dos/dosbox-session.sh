@@ -34,12 +34,15 @@ export DISPLAY=:$(cat "$work/display")
 "$here/../../dos/dosbox-run.sh" --headless "$@" &
 dosbox=$!
 window=$(timeout 30 xdotool search --sync --name DOSBox | head -1) || { wait $dosbox; exit $?; }
-# DOSBox takes keys once its window is up; the capture file shows that it took this one.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
+# DOSBox takes keys once its window is up; the capture file shows that it
+# took this one. On a busy machine it may take a while to show: a second
+# press before then would stop the capture again, or, while the window is
+# still taking the focus, reach the program as a key that ends the show.
+recording() { ls "$work"/captures/*.wav >/dev/null 2>&1; }
+for attempt in 1 2 3 4 5 6; do
   sleep 0.3
   xdotool windowfocus --sync "$window" key ctrl+F6 2>/dev/null || true
-  sleep 0.2
-  ls "$work"/captures/*.wav >/dev/null 2>&1 && break
+  for _ in $(seq 30); do recording && break 2; sleep 0.1; done
 done
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 start=$(milliseconds)
