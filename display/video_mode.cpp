@@ -28,25 +28,36 @@ constexpr uint8_t MaximumScanLine = 0x09, UnderlineLocation = 0x14, ModeControl 
 constexpr uint8_t EvenColumnPlanes = 0x03;
 constexpr uint8_t OddColumnPlanes = 0x0C;
 
-// One pass over every other picture column, starting at `firstColumn`:
-// four neighbouring bytes of a scanline come from four such pixels and go
-// out as one 32-bit write, landing in the two planes of the map mask.
-void PresentColumns(uint16_t pageBase, int firstColumn) {
-    for (int y = 0; y < surfaces::PictureHeight; ++y) {
-        const uint8_t* row = &surfaces::RgbBuffer[y * surfaces::RgbRowBytes];
-        const auto lineBase = static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes);
-        for (int group = 0; group < ScanlineBytes; group += 4) {
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int k = 0; k < 4; ++k) {
-                const uint8_t* pixel = &row[(2 * (group + k) + firstColumn) * 3];
-                red |= uint32_t{pixel[0]} << (8 * k);
-                green |= uint32_t{static_cast<uint8_t>(pixel[1] | GreenRampBase)} << (8 * k);
-                blue |= uint32_t{static_cast<uint8_t>(pixel[2] | BlueRampBase)} << (8 * k);
-            }
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + group), red);
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + ScanlineBytes + group), green);
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + 2 * ScanlineBytes + group), blue);
+constexpr int WordsPerScanline = ScanlineBytes / 4;
+constexpr int WordsPerRow = 3 * WordsPerScanline;  // a row's red, green and blue scanlines, one after the other
+constexpr uint32_t GreenRampWord = GreenRampBase * 0x01010101u;
+constexpr uint32_t BlueRampWord = BlueRampBase * 0x01010101u;
+
+// The words of one picture row in a pass over every other column, starting
+// at `firstColumn`: four neighbouring bytes of a scanline come from four
+// such pixels.
+void PackRow(const uint8_t* row, int firstColumn, uint32_t* words) {
+    for (int group = 0; group < WordsPerScanline; ++group) {
+        uint32_t red = 0, green = 0, blue = 0;
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t* pixel = &row[(2 * (4 * group + k) + firstColumn) * 3];
+            red |= uint32_t{pixel[0]} << (8 * k);
+            green |= uint32_t{pixel[1]} << (8 * k);
+            blue |= uint32_t{pixel[2]} << (8 * k);
         }
+        words[group] = red;
+        words[WordsPerScanline + group] = green | GreenRampWord;
+        words[2 * WordsPerScanline + group] = blue | BlueRampWord;
+    }
+}
+
+// One pass over every other picture column: each row's three scanlines go
+// out as one block of 32-bit writes, landing in the two planes of the map mask.
+void PresentColumns(uint16_t pageBase, int firstColumn) {
+    uint32_t words[WordsPerRow];
+    for (int y = 0; y < surfaces::PictureHeight; ++y) {
+        PackRow(&surfaces::RgbBuffer[y * surfaces::RgbRowBytes], firstColumn, words);
+        platform::VgaWriteBlock32(static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes), words, WordsPerRow);
     }
 }
 

@@ -1,14 +1,12 @@
 #include "pc/machine.h"
 
-#include <cassert>
+#include <algorithm>
 
 #include "pc/program_state.h"
 
 namespace pc {
 
 namespace {
-
-Machine* current = nullptr;
 
 constexpr uint32_t BiosTickCount = 0x46C;
 constexpr uint16_t ProgramCodeSegment = DosArena::ProgramSegment + 0x10;
@@ -53,12 +51,7 @@ Machine::Machine(MachineConfig config)
 }
 
 Machine::~Machine() {
-    if (current == this) current = nullptr;
-}
-
-Machine& Machine::Current() {
-    assert(current && "a platform call outside Machine::Run");
-    return *current;
+    if (current_ == this) current_ = nullptr;
 }
 
 void Machine::InstallBios() {
@@ -110,7 +103,12 @@ void Machine::Reset() {
     pic_.Out(Pic::SlaveMaskPort, BiosSlaveMask);
     LoadProgramImage();
     RestoreProgramLoadState();
-    if (config_.realTime) pacer_.Start(now());
+    if (config_.realTime) StartPacing();
+}
+
+void Machine::StartPacing() {
+    pacer_.Start(now());
+    paceCheck_ = pacer_.nextCheck();
 }
 
 // The module lies at a paragraph boundary in the program's block, followed by
@@ -127,14 +125,14 @@ void Machine::LoadProgramImage() {
 int Machine::Run(const std::function<void()>& entry) {
     assert(!running_);
     Reset();
-    current = this;
+    current_ = this;
     running_ = true;
     if (setjmp(exitPoint_) == 0) {
         entry();
         returnCode_ = 0;  // a program that returns ends as with return code 0
     }
     running_ = false;
-    current = nullptr;
+    current_ = nullptr;
     return returnCode_;
 }
 
@@ -152,12 +150,22 @@ void Machine::Abort(int status, const char* message) {
 
 // --- the bus
 
-void Machine::Access(Time cost) {
-    Time until = now() + cost;
-    if (config_.realTime && until >= pacer_.nextCheck()) until = pacer_.Pace(until);
+void Machine::AccessThroughEvents(Time until) {
+    if (config_.realTime && until >= pacer_.nextCheck()) {
+        until = pacer_.Pace(until);
+        paceCheck_ = pacer_.nextCheck();
+    }
     if (hostKeysWaiting_.load(std::memory_order_relaxed)) DeliverHostKeys();
     if (stopRequested_.load(std::memory_order_relaxed)) Abort(0, "stopped by the host");
     timeline_.AdvanceTo(until);
+}
+
+size_t Machine::QuietAccesses(Time cost, size_t count) const {
+    if (hostKeysWaiting_.load(std::memory_order_relaxed) || stopRequested_.load(std::memory_order_relaxed)) return 0;
+    const Time limit = std::min(timeline_.NextDue(), paceCheck_);
+    if (limit <= now()) return 0;
+    if (cost == 0) return count;
+    return static_cast<size_t>(std::min<Time>(count, (limit - now() - 1) / cost));
 }
 
 uint8_t Machine::PortIn(uint16_t port) {
@@ -175,29 +183,23 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
     TakeInterrupts();
 }
 
-void Machine::VideoWrite8(uint16_t offset, uint8_t value) {
-    Access(config_.profile.videoWrite8);
-    vga_.WriteMemory8(offset, value);
-    TakeInterrupts();
-}
-
-void Machine::VideoWrite32(uint16_t offset, uint32_t value) {
-    Access(config_.profile.videoWrite32);
-    vga_.WriteMemory32(offset, value);
-    TakeInterrupts();
-}
-
-uint8_t Machine::VideoRead8(uint16_t offset) {
-    Access(config_.profile.videoRead8);
-    const uint8_t value = vga_.ReadMemory8(offset);
-    TakeInterrupts();
-    return value;
-}
-
-void Machine::SetInterruptFlag(bool enabled) {
-    Access(config_.profile.interruptFlag);
-    interruptFlag_ = enabled;
-    TakeInterrupts();
+void Machine::VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count) {
+    const Time cost = config_.profile.videoWrite32;
+    while (count > 0) {
+        const size_t quiet = QuietAccesses(cost, count);
+        if (quiet > 0) {
+            timeline_.AdvanceQuietly(now() + quiet * cost);
+            vga_.WriteMemoryBlock32(offset, words, quiet);
+            offset = static_cast<uint16_t>(offset + 4 * quiet);
+            words += quiet;
+            count -= quiet;
+            if (count == 0) return;
+        }
+        VideoWrite32(offset, *words);
+        offset = static_cast<uint16_t>(offset + 4);
+        ++words;
+        --count;
+    }
 }
 
 void Machine::Idle(Time limit) {

@@ -1,8 +1,12 @@
 // The emulated PC. One host thread runs the program on it; every platform/
 // call is a bus access that advances emulated time, fires due device events
-// and, with the interrupt flag set, takes pending interrupts.
+// and, with the interrupt flag set, takes pending interrupts. An access that
+// no event falls due within, with nothing from the host waiting, only moves
+// the clock and touches its device: nothing can have changed the interrupt
+// controller since the last access took what it could.
 #pragma once
 #include <atomic>
+#include <cassert>
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
@@ -58,7 +62,10 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     // The machine that platform/ calls reach: the one running a program.
-    static Machine& Current();
+    static Machine& Current() {
+        assert(current_ && "a platform call outside Machine::Run");
+        return *current_;
+    }
 
     // Resets the devices, puts the program into its load-time state, runs
     // `entry` until it ends through DOS and returns its return code.
@@ -72,13 +79,45 @@ public:
     const std::string& abortMessage() const { return abortMessage_; }
 
     // --- the bus
-    void Access(Time cost);
+    // Moves the clock on by an access of `cost`. True when that was all it
+    // did: no event fell due, and no host key or stop was waiting.
+    bool Access(Time cost) {
+        const Time until = now() + cost;
+        if (until < paceCheck_ && !hostKeysWaiting_.load(std::memory_order_relaxed) &&
+            !stopRequested_.load(std::memory_order_relaxed) && timeline_.AdvanceQuietly(until)) {
+            return true;
+        }
+        AccessThroughEvents(until);
+        return false;
+    }
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
-    void VideoWrite8(uint16_t offset, uint8_t value);
-    void VideoWrite32(uint16_t offset, uint32_t value);
-    uint8_t VideoRead8(uint16_t offset);
-    void SetInterruptFlag(bool enabled);
+    void VideoWrite8(uint16_t offset, uint8_t value) {
+        const bool quiet = Access(config_.profile.videoWrite8);
+        vga_.WriteMemory8(offset, value);
+        if (!quiet) TakeInterrupts();
+    }
+    void VideoWrite32(uint16_t offset, uint32_t value) {
+        const bool quiet = Access(config_.profile.videoWrite32);
+        vga_.WriteMemory32(offset, value);
+        if (!quiet) TakeInterrupts();
+    }
+    // `count` 32-bit writes of `words` from `offset` up, four bytes apart, as
+    // a string write makes them: each at the cost of one, with interrupts
+    // taken between them. The block goes to the VGA in one piece up to the
+    // word within which an event falls due.
+    void VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count);
+    uint8_t VideoRead8(uint16_t offset) {
+        const bool quiet = Access(config_.profile.videoRead8);
+        const uint8_t value = vga_.ReadMemory8(offset);
+        if (!quiet) TakeInterrupts();
+        return value;
+    }
+    void SetInterruptFlag(bool enabled) {
+        const bool quiet = Access(config_.profile.interruptFlag);
+        interruptFlag_ = enabled;
+        if (!quiet || enabled) TakeInterrupts();
+    }
     bool interruptFlag() const { return interruptFlag_; }
     // Advances to the next device event (or by `limit`) with nothing to do,
     // as a CPU waiting in a loop would.
@@ -109,7 +148,7 @@ public:
     // Real time: after the host held the CPU thread (a pause), time goes on
     // from here instead of jumping ahead to catch up. CPU thread only.
     void ResumeRealTime() {
-        if (config_.realTime) pacer_.Start(now());
+        if (config_.realTime) StartPacing();
     }
 
     Time now() const { return timeline_.now(); }
@@ -126,6 +165,12 @@ public:
     AudioOutput& gusOutput() { return gus_.output(); }
 
 private:
+    static inline Machine* current_ = nullptr;
+
+    void AccessThroughEvents(Time until);
+    // How many more accesses of `cost`, up to `count`, only move the clock.
+    size_t QuietAccesses(Time cost, size_t count) const;
+    void StartPacing();
     void Reset();
     void LoadProgramImage();
     void InstallBios();
@@ -147,6 +192,8 @@ private:
     TextConsole console_;
     DosArena arena_;
     RealTimePacer pacer_;
+    // The next time the pacer must look at the host clock (never in virtual time).
+    Time paceCheck_ = Timeline::Never;
 
     bool interruptFlag_ = true;
 

@@ -3,7 +3,10 @@
 // honours the registers. Text mode 03h shows the buffer at B800h.
 #pragma once
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "pc/display_frame.h"
@@ -49,6 +52,8 @@ public:
 
     void WriteMemory8(uint16_t offset, uint8_t value);
     void WriteMemory32(uint16_t offset, uint32_t value);  // four bytes from `offset` up
+    // `count` 32-bit writes from `offset` up, as WriteMemory32 makes them.
+    void WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t ReadMemory8(uint16_t offset) const;
 
     // The picture as the registers lay it out from the latched start address.
@@ -66,6 +71,18 @@ public:
     uint64_t retraceCount() const { return retraceCount_; }
 
 private:
+    static constexpr int MapMaskIndex = 0x02;
+    static constexpr int MemoryModeIndex = 0x04;
+    static constexpr uint8_t MemoryModeChain4 = 0x08;
+    static constexpr uint8_t MemoryModeSequential = 0x04;  // odd/even off
+
+    // Unchained, without odd/even: each byte at its own offset in every
+    // plane of the map mask, the mode the show draws in.
+    bool PlanarMode() const {
+        const uint8_t mode = sequencer_[MemoryModeIndex];
+        return !(mode & MemoryModeChain4) && (mode & MemoryModeSequential);
+    }
+    void WriteMemory8Slowly(uint16_t offset, uint8_t value);
     void OnRetraceStart();
     void ScheduleRetrace(Time after);
     void ScanOutGraphics(DisplayFrame& frame) const;
@@ -95,5 +112,32 @@ private:
     int dacWrite_ = 0;  // component position, colour x 3 + component
     int dacRead_ = 0;
 };
+
+inline void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
+    if (!PlanarMode()) {
+        WriteMemory8Slowly(offset, value);
+        return;
+    }
+    const uint8_t mask = sequencer_[MapMaskIndex];
+    for (int p = 0; p < 4; ++p) {
+        if (mask & (1u << p)) planes_[p][offset] = value;
+    }
+}
+
+// The planar mode's common case in one go; anything else byte by byte.
+inline void Vga::WriteMemory32(uint16_t offset, uint32_t value) {
+    if (!PlanarMode() || offset > 0xFFFC) {
+        for (int i = 0; i < 4; ++i) {
+            WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+        }
+        return;
+    }
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    const uint8_t mask = sequencer_[MapMaskIndex];
+    for (int p = 0; p < 4; ++p) {
+        if (mask & (1u << p)) std::memcpy(&planes_[p][offset], bytes, 4);
+    }
+}
 
 }  // namespace pc
