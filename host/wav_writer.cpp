@@ -65,6 +65,7 @@ bool WavWriter::Open(const std::string& path, std::string& error) {
 }
 
 void WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
+    output.CatchUp();
     const WavFormat format = FormatOf(output);
     if (!formatFixed_) format_ = format;  // an empty file still says what the card plays
     const size_t channels = static_cast<size_t>(format.channels);

@@ -33,8 +33,9 @@ public:
     WavWriter& operator=(const WavWriter&) = delete;
 
     bool Open(const std::string& path, std::string& error);
-    // Moves everything waiting in the card's ring into the file, and into
-    // `relay` too when one is given (a player that listens at the same time).
+    // Moves everything the card has played by the present into the file,
+    // and into `relay` too when one is given (a player that listens at the
+    // same time). On the machine's thread.
     void Drain(pc::AudioOutput& output, pc::AudioOutput* relay = nullptr);
     // The first samples fix the file's format; later ones of another layout
     // are converted to it (a rate change cannot be, and is only noted).

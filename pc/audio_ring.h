@@ -1,10 +1,13 @@
 // Sound leaving the machine: a lock-free single-producer, single-consumer
-// ring of 16-bit samples (interleaved when stereo). The card writes as
-// emulated time passes; the host's audio callback or WAV writer reads.
+// ring of 16-bit samples (interleaved when stereo). The card writes what it
+// has played whenever something looks (it renders lazily); the host's audio
+// callback or WAV writer reads.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pc {
@@ -22,18 +25,22 @@ public:
         const size_t tail = tail_.load(std::memory_order_acquire);
         const size_t room = samples_.size() - (head - tail);
         const size_t n = count < room ? count : room;
-        for (size_t i = 0; i < n; ++i) samples_[(head + i) % samples_.size()] = data[i];
+        CopyIn(head % samples_.size(), data, n);
         head_.store(head + n, std::memory_order_release);
         return n;
     }
 
-    // Producer side: one frame, all of its samples or (ring full) none, so
-    // that a stereo ring never loses its left-right order.
-    bool WriteFrame(const int16_t* data, size_t count) {
+    // Producer side: as many whole frames of `channels` samples as there is
+    // room for, so that a stereo ring never loses its left-right order.
+    // Returns the frames taken.
+    size_t WriteFrames(const int16_t* data, size_t frames, size_t channels) {
         const size_t head = head_.load(std::memory_order_relaxed);
-        if (samples_.size() - (head - tail_.load(std::memory_order_acquire)) < count) return false;
-        return Write(data, count) == count;
+        const size_t room = samples_.size() - (head - tail_.load(std::memory_order_acquire));
+        const size_t n = std::min(frames, room / channels);
+        return Write(data, n * channels) / channels;
     }
+    // One frame, all of its samples or (ring full) none.
+    bool WriteFrame(const int16_t* data, size_t count) { return WriteFrames(data, 1, count) == 1; }
 
     // Consumer side. A consumer of a stereo ring reads whole frames.
     size_t Read(int16_t* data, size_t count) {
@@ -41,7 +48,7 @@ public:
         const size_t head = head_.load(std::memory_order_acquire);
         const size_t available = head - tail;
         const size_t n = count < available ? count : available;
-        for (size_t i = 0; i < n; ++i) data[i] = samples_[(tail + i) % samples_.size()];
+        CopyOut(tail % samples_.size(), data, n);
         tail_.store(tail + n, std::memory_order_release);
         return n;
     }
@@ -61,6 +68,18 @@ public:
     size_t capacity() const { return samples_.size(); }
 
 private:
+    // `n` samples at storage position `at` on, continuing at 0 past the end.
+    void CopyIn(size_t at, const int16_t* data, size_t n) {
+        const size_t first = std::min(n, samples_.size() - at);
+        std::copy_n(data, first, samples_.data() + at);
+        std::copy_n(data + first, n - first, samples_.data());
+    }
+    void CopyOut(size_t at, int16_t* data, size_t n) const {
+        const size_t first = std::min(n, samples_.size() - at);
+        std::copy_n(samples_.data() + at, first, data);
+        std::copy_n(samples_.data(), n - first, data + first);
+    }
+
     std::vector<int16_t> samples_;
     std::atomic<size_t> head_{0};
     std::atomic<size_t> tail_{0};
@@ -83,7 +102,13 @@ struct AudioOutput {
     std::atomic<int> channels{1};
     std::atomic<int> bitsAsHeard{8};    // 8 for the Sound Blaster family, 16 for the GF1
     AudioRing ring;
+    // Brings the ring up to the present: the card renders what it has played
+    // by now. A consumer on the machine's thread calls it before it reads.
+    std::function<void()> catchUp;
 
+    void CatchUp() const {
+        if (catchUp) catchUp();
+    }
     void SetFormat(AudioFormat format) {
         sampleRate = format.sampleRate;
         channels = format.channels;

@@ -152,6 +152,9 @@ void Machine::Abort(int status, const char* message) {
 
 void Machine::AccessThroughEvents(Time until) {
     if (config_.realTime && until >= pacer_.nextCheck()) {
+        // The host's audio thread hears only what the cards have rendered.
+        soundBlasterOutput().CatchUp();
+        gusOutput().CatchUp();
         until = pacer_.Pace(until);
         paceCheck_ = pacer_.nextCheck();
     }

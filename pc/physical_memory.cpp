@@ -49,6 +49,7 @@ void PhysicalMemory::ReadBlock(uint32_t linear, uint8_t* to, size_t size) const 
 
 void PhysicalMemory::WriteBlock(uint32_t linear, const uint8_t* from, size_t size) {
     ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
+        if (Watched(at, piece)) beforeWatchedWrite_();
         std::memcpy(bytes_.data() + at, from + done, piece);
     });
 }

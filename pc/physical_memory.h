@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pc {
@@ -17,7 +18,11 @@ public:
     }
 
     uint8_t Read8(uint32_t linear) const { return bytes_[linear & (Size - 1)]; }
-    void Write8(uint32_t linear, uint8_t value) { bytes_[linear & (Size - 1)] = value; }
+    void Write8(uint32_t linear, uint8_t value) {
+        linear &= Size - 1;
+        if (linear - watchBegin_ < watchSize_) beforeWatchedWrite_();
+        bytes_[linear] = value;
+    }
     // Little-endian, each byte wrapping on its own as the real bus would.
     uint16_t Read16(uint32_t linear) const;
     uint32_t Read32(uint32_t linear) const;
@@ -30,10 +35,26 @@ public:
 
     void Load(uint32_t linear, const uint8_t* data, size_t size);
     void Fill(uint32_t linear, uint8_t value, size_t size);
-    void Clear();
+    void Clear();  // power-on: no watch is told
+
+    // Before any write into [begin, begin + size), `beforeWrite` is called:
+    // a device that takes this memory as time passes catches up first. One
+    // watch at a time; the range moves with WatchRange.
+    void SetWriteWatch(std::function<void()> beforeWrite) { beforeWatchedWrite_ = std::move(beforeWrite); }
+    void WatchRange(uint32_t begin, uint32_t size) {
+        watchBegin_ = begin;
+        watchSize_ = beforeWatchedWrite_ ? size : 0;
+    }
 
 private:
+    bool Watched(uint32_t linear, size_t size) const {
+        return linear < watchBegin_ + watchSize_ && watchBegin_ < linear + size;
+    }
+
     std::vector<uint8_t> bytes_;
+    uint32_t watchBegin_ = 0;
+    uint32_t watchSize_ = 0;
+    std::function<void()> beforeWatchedWrite_;
 };
 
 }  // namespace pc

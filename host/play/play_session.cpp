@@ -72,6 +72,7 @@ public:
                                          .irq = card_.irq,
                                          .rateIndex = show::MixRateIndex});
         MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+        output_.CatchUp();
         output_.ring.Discard();
         result_.frameRate = output_.sampleRate;
         target_ = static_cast<uint64_t>(options_.seconds.value_or(LongestSong) * result_.frameRate);
@@ -155,6 +156,7 @@ private:
     // row that could end the song lies before it unseen.
     void Hear(uint64_t upTo) {
         if (upTo <= result_.frames) return;
+        output_.CatchUp();
         const size_t channels = static_cast<size_t>(output_.channels);
         const uint64_t available = output_.ring.Available() / channels;
         samples_.resize(std::min(available, upTo - result_.frames) * channels);

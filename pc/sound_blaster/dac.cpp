@@ -1,5 +1,7 @@
 #include "pc/sound_blaster/dac.h"
 
+#include <algorithm>
+
 namespace pc {
 
 void SoundBlasterDac::Reset(uint8_t timeConstant) {
@@ -26,20 +28,31 @@ void SoundBlasterDac::PublishFormat() {
     output_.SetFormat(stereo_ ? AudioFormat{byteRate / 2, 2} : AudioFormat{byteRate, 1});
 }
 
-void SoundBlasterDac::Play(uint8_t byte) {
-    const int16_t sample = SampleFromUnsigned8(speaker_ ? byte : Silence);
-    if (!stereo_) {
-        output_.ring.WriteFrame(&sample, 1);
-        return;
+// A full ring drops whole frames: a stereo pair goes in whole or not at all.
+void SoundBlasterDac::Play(const uint8_t* bytes, size_t count) {
+    constexpr size_t Chunk = 512;
+    int16_t samples[Chunk];
+    while (count > 0) {
+        const size_t n = std::min(count, Chunk);
+        size_t out = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t sample = SampleFromUnsigned8(speaker_ ? bytes[i] : Silence);
+            if (!stereo_) {
+                samples[out++] = sample;
+            } else if (!leftWaiting_) {
+                left_ = sample;
+                leftWaiting_ = true;
+            } else {
+                samples[out++] = left_;
+                samples[out++] = sample;
+                leftWaiting_ = false;
+            }
+        }
+        const size_t channels = stereo_ ? 2 : 1;
+        output_.ring.WriteFrames(samples, out / channels, channels);
+        bytes += n;
+        count -= n;
     }
-    if (!leftWaiting_) {
-        left_ = sample;
-        leftWaiting_ = true;
-        return;
-    }
-    const int16_t pair[2] = {left_, sample};
-    output_.ring.WriteFrame(pair, 2);
-    leftWaiting_ = false;
 }
 
 }  // namespace pc

@@ -167,6 +167,60 @@ TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
     EXPECT_LT(seen[0].time, seen[1].time);
 }
 
+// A block of video writes is the row of single writes it stands for: the
+// same cost per word, and a timer interrupt falling due within it taken at
+// the same word, with the words before it in video memory. So is a block
+// written while a host key waits (every word then takes the whole path).
+TEST(Machine, AVideoBlockIsTakenAsItsWordsOneAfterTheOther) {
+    struct Seen {
+        std::vector<Time> interrupts;
+        std::vector<int> wordsWritten;  // by each interrupt
+        Time end = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    constexpr uint16_t Offset = 0x0100;
+    std::vector<uint32_t> words(3000);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = 0x01010101u * static_cast<uint32_t>(i % 250 + 1);
+    auto run = [&](bool block, bool keyWaiting) {
+        Machine m;
+        Seen seen;
+        if (keyWaiting) m.PressKey(KeyPress{0x1E, 'a'});
+        static char key;
+        m.Run([&] {
+            m.WriteVector(0x08, m.RegisterHandler([&] {
+                seen.interrupts.push_back(m.now());
+                int written = 0;
+                while (written < static_cast<int>(words.size()) &&
+                       m.vga().plane(0, static_cast<uint16_t>(Offset + 4 * written)) == (words[written] & 0xFF)) {
+                    ++written;
+                }
+                seen.wordsWritten.push_back(written);
+                m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                OneShot(m, 700);
+            }, &key));
+            m.BiosSetVideoMode(0x13);
+            m.PortOut(Vga::SequencerIndexPort, 0x04);
+            m.PortOut(Vga::SequencerDataPort, 0x06);
+            OneShot(m, 700);
+            if (block) {
+                m.VideoWriteBlock32(Offset, words.data(), words.size());
+            } else {
+                for (size_t i = 0; i < words.size(); ++i) m.VideoWrite32(static_cast<uint16_t>(Offset + 4 * i), words[i]);
+            }
+            seen.end = m.now();
+        });
+        return seen;
+    };
+    for (bool keyWaiting : {false, true}) {
+        SCOPED_TRACE(keyWaiting ? "a key waiting" : "nothing waiting");
+        const Seen single = run(false, keyWaiting);
+        ASSERT_GE(single.interrupts.size(), 3u);
+        EXPECT_GT(single.wordsWritten[0], 0);
+        EXPECT_LT(single.wordsWritten[0], static_cast<int>(words.size()));
+        EXPECT_EQ(run(true, keyWaiting), single);
+    }
+}
+
 TEST(Machine, UnmappedPortsFloatHigh) {
     Machine m;
     m.Run([&] { EXPECT_EQ(m.PortIn(0x100), 0xFF); });

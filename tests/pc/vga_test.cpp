@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pc {
 namespace {
 
@@ -160,6 +162,41 @@ TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
                     const auto at = static_cast<uint16_t>(offset + a);
                     ASSERT_EQ(wide.plane(p, at), narrow.plane(p, at))
                         << "mode " << int(memoryMode) << " offset " << offset << " plane " << p << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+// A block lands as the row of 32-bit writes it stands for, in every mode and
+// map mask, also where it runs past the window's end.
+TEST(VgaWrite32, ABlockLandsAsItsWordsOneAfterTheOther) {
+    std::vector<uint32_t> words(40);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = 0x01020304u * static_cast<uint32_t>(i + 1) + 0x9A;
+    for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
+        for (uint8_t mapMask : {0x03, 0x0C, 0x0F}) {
+            for (uint16_t offset : {0x0000, 0x7D01, 0xFFE0}) {
+                Timeline time;
+                PhysicalMemory memory;
+                Vga block(time, memory);
+                Vga single(time, memory);
+                for (Vga* v : {&block, &single}) {
+                    v->SetMode(0x13);
+                    v->Out(Vga::SequencerIndexPort, 0x04);
+                    v->Out(Vga::SequencerDataPort, memoryMode);
+                    v->Out(Vga::SequencerIndexPort, 0x02);
+                    v->Out(Vga::SequencerDataPort, mapMask);
+                }
+                block.WriteMemoryBlock32(offset, words.data(), words.size());
+                for (size_t i = 0; i < words.size(); ++i) {
+                    single.WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
+                }
+                for (int p = 0; p < 4; ++p) {
+                    for (uint32_t at = 0; at < 0x10000; ++at) {
+                        ASSERT_EQ(block.plane(p, static_cast<uint16_t>(at)), single.plane(p, static_cast<uint16_t>(at)))
+                            << "mode " << int(memoryMode) << " mask " << int(mapMask) << " offset " << offset
+                            << " plane " << p << " at " << at;
+                    }
                 }
             }
         }

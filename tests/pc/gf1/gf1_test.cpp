@@ -93,6 +93,7 @@ protected:
     }
     // Frames rendered since the last Drain, read out as (left, right) pairs.
     std::vector<int16_t> Drain() {
+        gus.output().CatchUp();
         std::vector<int16_t> samples(gus.output().ring.Available());
         gus.output().ring.Read(samples.data(), samples.size());
         return samples;
@@ -426,12 +427,15 @@ TEST_F(Gf1Test, TheActiveVoicesSetTheOutputRateAndWhichVoicesSound) {
     }
 }
 
-TEST_F(Gf1Test, OutputIsRenderedUpToEachPortAccessAndRegularlyBetween) {
+TEST_F(Gf1Test, OutputIsRenderedUpToEachPortAccessAndInWholeBlocksForWhoeverTakesIt) {
     RunCard();
     StartSteadyVoice(0, 100, 0xFFF0, 0);
     Drain();
-    AdvanceBy(20 * Millisecond);  // no access: the regular render keeps up
+    AdvanceBy(20 * Millisecond);
+    EXPECT_EQ(gus.output().ring.Available(), 0u) << "no access and nobody listening: nothing rendered";
+    gus.output().CatchUp();
     const size_t regular = gus.output().ring.Available() / 2;
+    EXPECT_EQ(regular % Gf1Mixer::BlockFrames, 0u);
     EXPECT_GE(regular, static_cast<size_t>(0.020 * SlotHz / 16) - 2 * Gf1Mixer::BlockFrames);
 
     AdvanceBy(Millisecond);
@@ -673,8 +677,10 @@ TEST(Gf1OnMachine, WordAccessesReachDramAndTheOutputFillsAsTimePasses) {
 
         platform::Gf1Out8(0x240, RegisterSelect, ActiveVoices);
         platform::Gf1Out8(0x240, DataHigh, 0xCF);
+        m.gusOutput().CatchUp();
         m.gusOutput().ring.Discard();
         while (m.now() < 50 * Millisecond) m.Idle(Millisecond);
+        m.gusOutput().CatchUp();
         EXPECT_NEAR(static_cast<double>(m.gusOutput().ring.Available() / 2), 0.05 * 38587.5, 2 * 128);
     });
 }
