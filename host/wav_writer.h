@@ -53,7 +53,8 @@ private:
     static constexpr size_t FlushBytes = 64 * 1024;
 
     size_t BytesPerFrame() const { return static_cast<size_t>(format_.channels) * (format_.bits / 8); }
-    void WriteSample(int16_t sample);
+    // The samples in the file's width, little-endian; returns the end.
+    uint8_t* PutSamples(const int16_t* samples, size_t count, uint8_t* out) const;
     std::vector<uint8_t> Header() const;
     // Appends bytes_ to the file; what the file took is counted even when it
     // took less.
