@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -138,8 +139,12 @@ void WavWriter::Flush() {
 
 uint8_t* WavWriter::PutSamples(const int16_t* samples, size_t count, uint8_t* out) const {
     if (format_.bits == 8) {
-        for (size_t i = 0; i < count; ++i) *out++ = pc::Unsigned8FromSample(samples[i]);
-        return out;
+        pc::Unsigned8FromSamples(samples, count, out);
+        return out + count;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, samples, 2 * count);
+        return out + 2 * count;
     }
     for (size_t i = 0; i < count; ++i) {
         const auto sample = static_cast<uint16_t>(samples[i]);

@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -17,6 +18,8 @@ public:
     static constexpr size_t DefaultCapacity = size_t{1} << 16;
 
     explicit AudioRing(size_t capacity = DefaultCapacity) : samples_(capacity) {}
+    AudioRing(const AudioRing&) = delete;
+    AudioRing& operator=(const AudioRing&) = delete;
 
     // Producer side. Returns the number of samples taken; a full ring drops
     // the rest (a consumer that stopped listening must not stall the machine).
@@ -80,7 +83,7 @@ private:
         std::copy_n(samples_.data(), n - first, data + first);
     }
 
-    std::vector<int16_t> samples_;
+    ZeroedArray<int16_t> samples_;
     std::atomic<size_t> head_{0};
     std::atomic<size_t> tail_{0};
 };
@@ -88,6 +91,24 @@ private:
 // The ring's samples of a card that plays unsigned 8-bit bytes (80h silence).
 constexpr int16_t SampleFromUnsigned8(uint8_t byte) { return static_cast<int16_t>((byte - 128) * 256); }
 constexpr uint8_t Unsigned8FromSample(int16_t sample) { return static_cast<uint8_t>((sample >> 8) + 128); }
+
+// The same for `count` of them; runs of a fixed length, which the compiler
+// turns into vector instructions, and the rest one by one.
+template <typename From, typename To, To (*Convert)(From)>
+void ConvertSamples(const From* __restrict from, size_t count, To* __restrict to) {
+    constexpr size_t Run = 16;
+    size_t i = 0;
+    for (; i + Run <= count; i += Run) {
+        for (size_t k = 0; k < Run; ++k) to[i + k] = Convert(from[i + k]);
+    }
+    for (; i < count; ++i) to[i] = Convert(from[i]);
+}
+inline void SamplesFromUnsigned8(const uint8_t* bytes, size_t count, int16_t* samples) {
+    ConvertSamples<uint8_t, int16_t, SampleFromUnsigned8>(bytes, count, samples);
+}
+inline void Unsigned8FromSamples(const int16_t* samples, size_t count, uint8_t* bytes) {
+    ConvertSamples<int16_t, uint8_t, Unsigned8FromSample>(samples, count, bytes);
+}
 
 struct AudioFormat {
     double sampleRate = 0;

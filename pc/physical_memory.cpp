@@ -52,6 +52,7 @@ void PhysicalMemory::WriteBlock(uint32_t linear, const uint8_t* from, size_t siz
         if (Watched(at, piece)) beforeWatchedWrite_();
         std::memcpy(bytes_.data() + at, from + done, piece);
     });
+    written_ = written_ || size > 0;
 }
 
 void PhysicalMemory::Load(uint32_t linear, const uint8_t* data, size_t size) { WriteBlock(linear, data, size); }
@@ -60,6 +61,11 @@ void PhysicalMemory::Fill(uint32_t linear, uint8_t value, size_t size) {
     for (size_t i = 0; i < size; ++i) Write8(static_cast<uint32_t>(linear + i), value);
 }
 
-void PhysicalMemory::Clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+// Memory never written since the last clear is clear already, and the
+// pages a run never touched stay untouched.
+void PhysicalMemory::Clear() {
+    if (written_) std::memset(bytes_.data(), 0, Size);
+    written_ = false;
+}
 
 }  // namespace pc

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -11,7 +12,7 @@ class PhysicalMemory {
 public:
     static constexpr uint32_t Size = 1u << 20;
 
-    PhysicalMemory() : bytes_(Size, 0) {}
+    PhysicalMemory() : bytes_(Size) {}
 
     static uint32_t Linear(uint16_t segment, uint16_t offset) {
         return ((uint32_t{segment} << 4) + offset) & (Size - 1);
@@ -22,6 +23,7 @@ public:
         linear &= Size - 1;
         if (linear - watchBegin_ < watchSize_) beforeWatchedWrite_();
         bytes_[linear] = value;
+        written_ = true;
     }
     // Little-endian, each byte wrapping on its own as the real bus would.
     uint16_t Read16(uint32_t linear) const;
@@ -51,7 +53,8 @@ private:
         return linear < watchBegin_ + watchSize_ && watchBegin_ < linear + size;
     }
 
-    std::vector<uint8_t> bytes_;
+    ZeroedArray<uint8_t> bytes_;
+    bool written_ = false;  // since the last clear
     uint32_t watchBegin_ = 0;
     uint32_t watchSize_ = 0;
     std::function<void()> beforeWatchedWrite_;

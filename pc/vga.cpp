@@ -111,7 +111,7 @@ void Vga::SetMode(uint8_t mode) {
     crtc_[UnderlineLocation] = textMode_ ? 0x1F : 0x40;
     crtc_[ModeControl] = 0xA3;
     if (!textMode_) {
-        for (auto& p : planes_) p.fill(0);
+        for (int p = 0; p < 4; ++p) planes_[p].fill(0);
         return;
     }
     for (uint32_t i = 0; i < TextScreen::Columns * TextScreen::Rows; ++i) {

@@ -13,6 +13,7 @@
 #include "pc/physical_memory.h"
 #include "pc/port_bus.h"
 #include "pc/timeline.h"
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -99,7 +100,7 @@ private:
     uint64_t retraceCount_ = 0;
 
     bool textMode_ = true;
-    std::array<std::array<uint8_t, 65536>, 4> planes_{};
+    ZeroedArray<std::array<uint8_t, 65536>> planes_{4};
     std::array<uint8_t, 8> sequencer_{};
     uint8_t sequencerIndex_ = 0;
     std::array<uint8_t, 32> crtc_{};

@@ -44,8 +44,11 @@ constexpr Card Cards[] = {
 };
 
 // The Sound Blaster's mix moves on in polls this often, and the sound of
-// either card is passed on as often.
-constexpr pc::Time PollInterval = pc::Millisecond;
+// either card is passed on as often. The mix refills what the DSP has
+// played, one DMA buffer ahead (about 200 ms at the card's rate), so any
+// interval well inside that gives the same sound; each poll costs the
+// machine's work of a few port accesses and the mixer's of starting a run.
+constexpr pc::Time PollInterval = 10 * pc::Millisecond;
 constexpr pc::Time SilenceLimit = 2 * pc::Second;
 constexpr double LongestSong = 3600;
 

@@ -31,25 +31,22 @@ void SoundBlasterDac::PublishFormat() {
 // A full ring drops whole frames: a stereo pair goes in whole or not at all.
 void SoundBlasterDac::Play(const uint8_t* bytes, size_t count) {
     constexpr size_t Chunk = 512;
-    int16_t samples[Chunk];
+    int16_t samples[Chunk + 1];
     while (count > 0) {
         const size_t n = std::min(count, Chunk);
-        size_t out = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const int16_t sample = SampleFromUnsigned8(speaker_ ? bytes[i] : Silence);
-            if (!stereo_) {
-                samples[out++] = sample;
-            } else if (!leftWaiting_) {
-                left_ = sample;
-                leftWaiting_ = true;
-            } else {
-                samples[out++] = left_;
-                samples[out++] = sample;
-                leftWaiting_ = false;
-            }
+        // A left side waiting from before goes first.
+        const size_t waiting = leftWaiting_ ? 1 : 0;
+        samples[0] = left_;
+        if (speaker_) {
+            SamplesFromUnsigned8(bytes, n, samples + waiting);
+        } else {
+            std::fill_n(samples + waiting, n, SampleFromUnsigned8(Silence));
         }
+        const size_t total = waiting + n;
         const size_t channels = stereo_ ? 2 : 1;
-        output_.ring.WriteFrames(samples, out / channels, channels);
+        output_.ring.WriteFrames(samples, total / channels, channels);
+        leftWaiting_ = total % channels != 0;
+        if (leftWaiting_) left_ = samples[total - 1];
         bytes += n;
         count -= n;
     }
