@@ -33,21 +33,21 @@ constexpr int WordsPerRow = 3 * WordsPerScanline;  // a row's red, green and blu
 constexpr uint32_t GreenRampWord = GreenRampBase * 0x01010101u;
 constexpr uint32_t BlueRampWord = BlueRampBase * 0x01010101u;
 
+// Component `c` of four pixels two apart, from `pixel` on, as the four
+// neighbouring bytes of a scanline.
+uint32_t FourBytes(const uint8_t* pixel, int c) {
+    return uint32_t{pixel[c]} | uint32_t{pixel[6 + c]} << 8 | uint32_t{pixel[12 + c]} << 16 |
+           uint32_t{pixel[18 + c]} << 24;
+}
+
 // The words of one picture row in a pass over every other column, starting
-// at `firstColumn`: four neighbouring bytes of a scanline come from four
-// such pixels.
+// at `firstColumn`.
 void PackRow(const uint8_t* row, int firstColumn, uint32_t* words) {
     for (int group = 0; group < WordsPerScanline; ++group) {
-        uint32_t red = 0, green = 0, blue = 0;
-        for (int k = 0; k < 4; ++k) {
-            const uint8_t* pixel = &row[(2 * (4 * group + k) + firstColumn) * 3];
-            red |= uint32_t{pixel[0]} << (8 * k);
-            green |= uint32_t{pixel[1]} << (8 * k);
-            blue |= uint32_t{pixel[2]} << (8 * k);
-        }
-        words[group] = red;
-        words[WordsPerScanline + group] = green | GreenRampWord;
-        words[2 * WordsPerScanline + group] = blue | BlueRampWord;
+        const uint8_t* pixel = &row[(8 * group + firstColumn) * 3];
+        words[group] = FourBytes(pixel, 0);
+        words[WordsPerScanline + group] = FourBytes(pixel, 1) | GreenRampWord;
+        words[2 * WordsPerScanline + group] = FourBytes(pixel, 2) | BlueRampWord;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "pc/bus_profile.h"
@@ -79,28 +80,20 @@ public:
     const std::string& abortMessage() const { return abortMessage_; }
 
     // --- the bus
-    // Moves the clock on by an access of `cost`. True when that was all it
-    // did: no event fell due, and no host key or stop was waiting.
+    // Moves the clock on by an access of `cost`, firing what falls due. True
+    // when that was all: nothing fell due and no host key or stop waited.
     bool Access(Time cost) {
-        const Time until = now() + cost;
-        if (until < paceCheck_ && !hostKeysWaiting_.load(std::memory_order_relaxed) &&
-            !stopRequested_.load(std::memory_order_relaxed) && timeline_.AdvanceQuietly(until)) {
-            return true;
-        }
-        AccessThroughEvents(until);
+        if (QuietAccess(cost)) return true;
+        AccessThroughEvents(now() + cost);
         return false;
     }
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
     void VideoWrite8(uint16_t offset, uint8_t value) {
-        const bool quiet = Access(config_.profile.videoWrite8);
-        vga_.WriteMemory8(offset, value);
-        if (!quiet) TakeInterrupts();
+        MemoryAccess(config_.profile.videoWrite8, [=, this] { vga_.WriteMemory8(offset, value); });
     }
     void VideoWrite32(uint16_t offset, uint32_t value) {
-        const bool quiet = Access(config_.profile.videoWrite32);
-        vga_.WriteMemory32(offset, value);
-        if (!quiet) TakeInterrupts();
+        MemoryAccess(config_.profile.videoWrite32, [=, this] { vga_.WriteMemory32(offset, value); });
     }
     // `count` 32-bit writes of `words` from `offset` up, four bytes apart, as
     // a string write makes them: each at the cost of one, with interrupts
@@ -108,10 +101,7 @@ public:
     // word within which an event falls due.
     void VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t VideoRead8(uint16_t offset) {
-        const bool quiet = Access(config_.profile.videoRead8);
-        const uint8_t value = vga_.ReadMemory8(offset);
-        if (!quiet) TakeInterrupts();
-        return value;
+        return MemoryAccess(config_.profile.videoRead8, [=, this] { return vga_.ReadMemory8(offset); });
     }
     void SetInterruptFlag(bool enabled) {
         const bool quiet = Access(config_.profile.interruptFlag);
@@ -167,7 +157,32 @@ public:
 private:
     static inline Machine* current_ = nullptr;
 
+    // True, with the clock moved on, when an access of `cost` only moves it.
+    bool QuietAccess(Time cost) {
+        const Time until = now() + cost;
+        return until < paceCheck_ && !hostKeysWaiting_.load(std::memory_order_relaxed) &&
+               !stopRequested_.load(std::memory_order_relaxed) && timeline_.AdvanceQuietly(until);
+    }
     void AccessThroughEvents(Time until);
+    // A video memory access whose work on the card is `touch`: the quiet
+    // case inline, the whole path apart, so that the quiet one stays small.
+    template <typename Touch>
+    auto MemoryAccess(Time cost, Touch touch) -> decltype(touch()) {
+        if (QuietAccess(cost)) return touch();
+        return MemoryAccessThroughEvents(cost, touch);
+    }
+    template <typename Touch>
+    [[gnu::noinline]] auto MemoryAccessThroughEvents(Time cost, Touch touch) -> decltype(touch()) {
+        AccessThroughEvents(now() + cost);
+        if constexpr (std::is_void_v<decltype(touch())>) {
+            touch();
+            TakeInterrupts();
+        } else {
+            const auto value = touch();
+            TakeInterrupts();
+            return value;
+        }
+    }
     // How many more accesses of `cost`, up to `count`, only move the clock.
     size_t QuietAccesses(Time cost, size_t count) const;
     void StartPacing();

@@ -182,9 +182,8 @@ void Vga::WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t coun
         for (size_t i = 0; i < count; ++i) WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
         return;
     }
-    const uint8_t mask = sequencer_[MapMaskIndex];
-    for (int p = 0; p < 4; ++p) {
-        if (mask & (1u << p)) std::memcpy(&planes_[p][offset], words, 4 * count);
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], words, 4 * count);
     }
 }
 

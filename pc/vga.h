@@ -119,9 +119,8 @@ inline void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
         WriteMemory8Slowly(offset, value);
         return;
     }
-    const uint8_t mask = sequencer_[MapMaskIndex];
-    for (int p = 0; p < 4; ++p) {
-        if (mask & (1u << p)) planes_[p][offset] = value;
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        planes_[std::countr_zero(mask)][offset] = value;
     }
 }
 
@@ -135,9 +134,8 @@ inline void Vga::WriteMemory32(uint16_t offset, uint32_t value) {
     }
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    const uint8_t mask = sequencer_[MapMaskIndex];
-    for (int p = 0; p < 4; ++p) {
-        if (mask & (1u << p)) std::memcpy(&planes_[p][offset], bytes, 4);
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], bytes, 4);
     }
 }
 
