@@ -51,13 +51,22 @@ void PackRow(const uint8_t* row, int firstColumn, uint32_t* words) {
     }
 }
 
-// One pass over every other picture column: each row's three scanlines go
-// out as one block of 32-bit writes, landing in the two planes of the map mask.
+// A block's rows: the picture's rows lie one after the other in the page,
+// so several go out as one string write.
+constexpr int RowsPerBlock = 7;
+static_assert(surfaces::PictureHeight % RowsPerBlock == 0);
+
+PROGRAM_STATE uint32_t BlockWords[RowsPerBlock * WordsPerRow];
+
+// One pass over every other picture column, in blocks of 32-bit writes that
+// land in the two planes of the map mask.
 void PresentColumns(uint16_t pageBase, int firstColumn) {
-    uint32_t words[WordsPerRow];
-    for (int y = 0; y < surfaces::PictureHeight; ++y) {
-        PackRow(&surfaces::RgbBuffer[y * surfaces::RgbRowBytes], firstColumn, words);
-        platform::VgaWriteBlock32(static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes), words, WordsPerRow);
+    for (int y = 0; y < surfaces::PictureHeight; y += RowsPerBlock) {
+        for (int r = 0; r < RowsPerBlock; ++r) {
+            PackRow(&surfaces::RgbBuffer[(y + r) * surfaces::RgbRowBytes], firstColumn, &BlockWords[r * WordsPerRow]);
+        }
+        platform::VgaWriteBlock32(static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes), BlockWords,
+                                  RowsPerBlock * WordsPerRow);
     }
 }
 

@@ -35,6 +35,7 @@ void Vga::Attach(PortBus& bus) {
 
 void Vga::Reset() {
     origin_ = time_.now();
+    status_ = {};
     nextRetraceFrame_ = 0;
     retraceCount_ = 0;
     latchedStart_ = 0;
@@ -50,12 +51,20 @@ Time Vga::TimeOfLine(uint64_t frame, int line) const {
 bool Vga::InVerticalRetrace(Time t) const { return InputStatus1(t) & 0x08; }
 
 // Bit 3: vertical retrace. Bit 0: no display (blanking), as the real card.
+// A program polls it in a loop, so the answer is kept for as long as it
+// holds: to the end of the line's displayed part, or of the line.
 uint8_t Vga::InputStatus1(Time t) const {
+    if (t >= status_.from && t < status_.until) return status_.value;
     const uint64_t dots = CyclesAt(t - origin_, DotClockHz);
     const uint64_t line = dots / DotsPerLine % LinesPerFrame;
+    const uint64_t lineStart = dots - dots % DotsPerLine;
+    const bool displayed = dots - lineStart < DisplayedDots;
     const bool retrace = line >= RetraceFirstLine && line < RetraceFirstLine + RetraceLines;
-    const bool blank = line >= 400 || dots % DotsPerLine >= 640;
-    return static_cast<uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+    const bool blank = line >= 400 || !displayed;
+    status_.value = static_cast<uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+    status_.from = origin_ + CycleTime(displayed ? lineStart : lineStart + DisplayedDots, DotClockHz);
+    status_.until = origin_ + CycleTime(displayed ? lineStart + DisplayedDots : lineStart + DotsPerLine, DotClockHz);
+    return status_.value;
 }
 
 void Vga::ScheduleRetrace(Time after) {

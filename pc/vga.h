@@ -32,6 +32,7 @@ public:
 
     static constexpr uint64_t DotClockHz = 25175000;
     static constexpr int DotsPerLine = 800;
+    static constexpr int DisplayedDots = 640;
     static constexpr int LinesPerFrame = 449;
     static constexpr int RetraceFirstLine = 412;
     static constexpr int RetraceLines = 2;
@@ -96,6 +97,12 @@ private:
     RetraceObserver observer_;
 
     Time origin_ = 0;
+    // Input status 1 as last read, and the times between which it holds.
+    struct HeldStatus {
+        Time from = 0, until = 0;
+        uint8_t value = 0;
+    };
+    mutable HeldStatus status_;
     uint64_t nextRetraceFrame_ = 0;
     uint64_t retraceCount_ = 0;
 

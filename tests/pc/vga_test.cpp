@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pc {
@@ -100,6 +101,36 @@ TEST_F(VgaTest, TimingIsAbout70HzWithATwoLineRetrace) {
     EXPECT_FALSE(vga.InVerticalRetrace(start + 70 * Microsecond));
     RunTo(start + Microsecond);
     EXPECT_EQ(bus.In(Vga::InputStatus1Port) & 0x08, 0x08);
+}
+
+// Around every place where a bit changes (the end of a line's displayed
+// part, a line's end, the last displayed line, the retrace's two lines),
+// picosecond by picosecond and in any order of asking: the retrace bit on
+// lines 412 and 413, the blank bit from dot 640 of a line and on lines 400
+// and up.
+TEST_F(VgaTest, InputStatusFollowsTheBeamWhateverTheOrderItIsAskedIn) {
+    struct Edge {
+        int line, dot;
+    };
+    std::vector<Time> times;
+    for (const Edge e : {Edge{0, 640}, Edge{1, 0}, Edge{399, 640}, Edge{400, 0}, Edge{412, 0}, Edge{413, 640},
+                         Edge{414, 0}, Edge{448, 799}}) {
+        const Time at = vga.TimeOfLine(2, e.line) + CycleTime(e.dot, Vga::DotClockHz) - CycleTime(0, Vga::DotClockHz);
+        for (Time d = 0; d < 4; ++d) {
+            times.push_back(at + d);
+            times.push_back(at - 1 - d);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Time t : times) {
+            const uint64_t dots = CyclesAt(t, Vga::DotClockHz);
+            const uint64_t line = dots / Vga::DotsPerLine % Vga::LinesPerFrame;
+            const bool retrace = line == 412 || line == 413;
+            const bool blank = line >= 400 || dots % Vga::DotsPerLine >= 640;
+            ASSERT_EQ(vga.InputStatus1(t), (retrace ? 0x08 : 0) | (blank ? 0x01 : 0)) << "line " << line << " at " << t;
+        }
+        std::reverse(times.begin(), times.end());
+    }
 }
 
 TEST_F(VgaTest, RetracesAreDeliveredToTheObserverOncePerFrame) {
