@@ -1,5 +1,7 @@
 #include "pc/gf1/voice.h"
 
+#include <algorithm>
+
 #include "pc/gf1/registers.h"
 
 namespace pc {
@@ -56,24 +58,36 @@ uint16_t Gf1Voice::Read(uint8_t reg) const {
     }
 }
 
+// In runs over which the volume holds: up to the ramp's next step, which
+// comes at the end of a run's last frame.
 void Gf1Voice::Render(const uint8_t* dram, int32_t* mix, int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
         if (!playing() && !ramping()) return;  // nothing left that changes or sounds
-        if (playing()) {
-            MixFrame(dram, mix + 2 * i);
-            Advance();
+        int run = frames - i;
+        if (ramping()) run = std::max(1, std::min(run, RampInterval() - rampClock_));
+        if (playing()) MixRun(dram, mix + 2 * i, run);
+        if (ramping()) {
+            rampClock_ += run - 1;
+            StepRamp();
         }
-        if (ramping()) StepRamp();
+        i += run;
     }
 }
 
-// The interpolated sample at the voice's volume, split by the pan (linear:
-// 15 - pan parts left, pan parts right) into 16-bit scale.
-void Gf1Voice::MixFrame(const uint8_t* dram, int32_t* frame) const {
-    const int64_t scaled = InterpolatedSample(dram) * Gf1VolumeFactor(volume_);
+// Frames at one volume, until the run ends or the voice stops.
+void Gf1Voice::MixRun(const uint8_t* dram, int32_t* frame, int frames) {
+    // The interpolated sample at the voice's volume, split by the pan
+    // (linear: 15 - pan parts left, pan parts right) into 16-bit scale.
+    const int64_t factor = Gf1VolumeFactor(volume_);
+    const int64_t left = factor * (PanSteps - pan_);
+    const int64_t right = factor * pan_;
     constexpr int64_t Divisor = int64_t{PanSteps} << (16 + FractionBits);
-    frame[0] += static_cast<int32_t>(scaled * (PanSteps - pan_) / Divisor);
-    frame[1] += static_cast<int32_t>(scaled * pan_ / Divisor);
+    for (int k = 0; k < frames && playing(); ++k, frame += 2) {
+        const int64_t sample = InterpolatedSample(dram);
+        frame[0] += static_cast<int32_t>(sample * left / Divisor);
+        frame[1] += static_cast<int32_t>(sample * right / Divisor);
+        Advance();
+    }
 }
 
 // As the chip does: the sample at the address and the next one, weighted by

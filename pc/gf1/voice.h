@@ -37,7 +37,7 @@ public:
 private:
     // The steps of one output sample: inline, as Render runs them for every
     // voice at every sample (defined in voice.cpp, used only there).
-    inline void MixFrame(const uint8_t* dram, int32_t* frame) const;
+    void MixRun(const uint8_t* dram, int32_t* frame, int frames);
     inline int64_t InterpolatedSample(const uint8_t* dram) const;
     inline uint32_t NextAddress() const;
     inline void Advance();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "pc/gf1/port_client.h"
+#include "pc/gf1/voice.h"
 #include "pc/machine.h"
 #include "platform/gf1.h"
 
@@ -373,6 +376,57 @@ TEST_F(Gf1Test, AVolumeRampMovesByItsStepTowardsItsBoundAndStopsThere) {
             ASSERT_EQ(volume, expected << 4) << "after " << frames << " samples";
             ASSERT_EQ(Read8(VolumeControl) & 0x01, expected == bound ? 1 : 0) << "the stopped bit";
         }
+    }
+}
+
+// A voice renders in runs at one volume; where the renders split its
+// frames (port accesses, the blocks of whoever listens) changes nothing: a
+// looping voice ramping every 8 samples, a one-shot that ends while its ramp
+// goes on, a ramp whose interval shrinks under a clock already past it.
+TEST(Gf1Voice, WhereTheRendersSplitTheFramesChangesNothing) {
+    std::vector<uint8_t> dram(1u << 20);
+    for (size_t i = 0; i < dram.size(); ++i) dram[i] = static_cast<uint8_t>(i * 29 + (i >> 8));
+    struct Setup {
+        const char* name;
+        std::vector<std::pair<uint8_t, uint16_t>> writes;  // register, value, in order
+        uint8_t laterRate;                                  // a ramp rate written after 300 frames, or 0
+    };
+    const Setup setups[] = {
+        {"looping, ramping up every 8 samples",
+         {{LoopStartHigh, 0x0020}, {EndHigh, 0x0024}, {AddressHigh, 0x0020}, {Frequency, 700}, {Volume, 0x8000},
+          {Pan, 4}, {RampRate, 0x41}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp},
+          {VoiceControl, Looped}},
+         0},
+        {"one-shot, ending while it ramps down",
+         {{EndHigh, 0x0041}, {AddressHigh, 0x0040}, {Frequency, 3000}, {Volume, 0xE000}, {Pan, 11},
+          {RampRate, 0x83}, {RampStart, 0x20}, {RampEnd, 0xE0}, {VolumeControl, RampDown}, {VoiceControl, 0}},
+         0},
+        {"a shorter interval under a clock past it",
+         {{LoopStartHigh, 0x0010}, {EndHigh, 0x0012}, {AddressHigh, 0x0010}, {Frequency, 1024}, {Volume, 0x4000},
+          {RampRate, 0xC1}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp}, {VoiceControl, Looped}},
+         0x41},
+    };
+    constexpr int Frames = 3000;
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        Gf1Voice whole, split;
+        for (auto [reg, value] : setup.writes) {
+            whole.Write(reg, value);
+            split.Write(reg, value);
+        }
+        std::vector<int32_t> wholeMix(2 * Frames), splitMix(2 * Frames);
+        whole.Render(dram.data(), wholeMix.data(), 300);
+        split.Render(dram.data(), splitMix.data(), 300);
+        if (setup.laterRate) {
+            whole.Write(RampRate, setup.laterRate);
+            split.Write(RampRate, setup.laterRate);
+        }
+        whole.Render(dram.data(), wholeMix.data() + 600, Frames - 300);
+        for (int done = 300, chunk = 1; done < Frames; done += chunk, chunk = chunk * 7 % 97 + 1) {
+            split.Render(dram.data(), splitMix.data() + 2 * done, std::min(chunk, Frames - done));
+        }
+        EXPECT_EQ(splitMix, wholeMix);
+        for (uint8_t reg = VoiceControl; reg <= VolumeControl; ++reg) EXPECT_EQ(split.Read(reg), whole.Read(reg)) << int{reg};
     }
 }
 
