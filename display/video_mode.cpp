@@ -4,6 +4,7 @@
 
 #include "assets/palettes/palettes.h"
 #include "display/logo.h"
+#include "display/scanline_words.h"
 #include "display/text_writer.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
@@ -27,29 +28,6 @@ constexpr uint8_t MaximumScanLine = 0x09, UnderlineLocation = 0x14, ModeControl 
 
 constexpr uint8_t EvenColumnPlanes = 0x03;
 constexpr uint8_t OddColumnPlanes = 0x0C;
-
-constexpr int WordsPerScanline = ScanlineBytes / 4;
-constexpr int WordsPerRow = 3 * WordsPerScanline;  // a row's red, green and blue scanlines, one after the other
-constexpr uint32_t GreenRampWord = GreenRampBase * 0x01010101u;
-constexpr uint32_t BlueRampWord = BlueRampBase * 0x01010101u;
-
-// Component `c` of four pixels two apart, from `pixel` on, as the four
-// neighbouring bytes of a scanline.
-uint32_t FourBytes(const uint8_t* pixel, int c) {
-    return uint32_t{pixel[c]} | uint32_t{pixel[6 + c]} << 8 | uint32_t{pixel[12 + c]} << 16 |
-           uint32_t{pixel[18 + c]} << 24;
-}
-
-// The words of one picture row in a pass over every other column, starting
-// at `firstColumn`.
-void PackRow(const uint8_t* row, int firstColumn, uint32_t* words) {
-    for (int group = 0; group < WordsPerScanline; ++group) {
-        const uint8_t* pixel = &row[(8 * group + firstColumn) * 3];
-        words[group] = FourBytes(pixel, 0);
-        words[WordsPerScanline + group] = FourBytes(pixel, 1) | GreenRampWord;
-        words[2 * WordsPerScanline + group] = FourBytes(pixel, 2) | BlueRampWord;
-    }
-}
 
 // A block's rows: the picture's rows lie one after the other in the page,
 // so several go out as one string write.

@@ -82,7 +82,7 @@ void Machine::Reset() {
     interruptFlag_ = true;
     aborted_ = false;
     abortMessage_.clear();
-    stopRequested_ = false;
+    hostRequests_.fetch_and(static_cast<uint8_t>(~StopRequested));
     memory_.Clear();
     pic_.Reset();
     pit_.Reset();
@@ -158,13 +158,13 @@ void Machine::AccessThroughEvents(Time until) {
         until = pacer_.Pace(until);
         paceCheck_ = pacer_.nextCheck();
     }
-    if (hostKeysWaiting_.load(std::memory_order_relaxed)) DeliverHostKeys();
-    if (stopRequested_.load(std::memory_order_relaxed)) Abort(0, "stopped by the host");
+    if (hostRequests_.load(std::memory_order_relaxed) & KeysWaiting) DeliverHostKeys();
+    if (hostRequests_.load(std::memory_order_relaxed) & StopRequested) Abort(0, "stopped by the host");
     timeline_.AdvanceTo(until);
 }
 
 size_t Machine::QuietAccesses(Time cost, size_t count) const {
-    if (hostKeysWaiting_.load(std::memory_order_relaxed) || stopRequested_.load(std::memory_order_relaxed)) return 0;
+    if (hostRequests_.load(std::memory_order_relaxed) != 0) return 0;
     const Time limit = std::min(timeline_.NextDue(), paceCheck_);
     if (limit <= now()) return 0;
     if (cost == 0) return count;
@@ -184,6 +184,25 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
     if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
     ports_.Out(port, value);
     TakeInterrupts();
+}
+
+void Machine::VideoWrite8ThroughEvents(uint16_t offset, uint8_t value) {
+    AccessThroughEvents(now() + config_.profile.videoWrite8);
+    vga_.WriteMemory8(offset, value);
+    TakeInterrupts();
+}
+
+void Machine::VideoWrite32ThroughEvents(uint16_t offset, uint32_t value) {
+    AccessThroughEvents(now() + config_.profile.videoWrite32);
+    vga_.WriteMemory32(offset, value);
+    TakeInterrupts();
+}
+
+uint8_t Machine::VideoRead8ThroughEvents(uint16_t offset) {
+    AccessThroughEvents(now() + config_.profile.videoRead8);
+    const uint8_t value = vga_.ReadMemory8(offset);
+    TakeInterrupts();
+    return value;
 }
 
 void Machine::VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count) {
@@ -298,7 +317,7 @@ uint8_t Machine::DosReadKey() {
     TakeInterrupts();
     uint16_t key = 0;
     while (!keyboard_.TakeKey(key)) {
-        const bool coming = keyboard_.HasPendingKey() || hostKeysWaiting_.load();
+        const bool coming = keyboard_.HasPendingKey() || (hostRequests_.load() & KeysWaiting);
         if (!coming && !config_.realTime) {
             Abort(2, "the program waits for a key that no option will type");
         }
@@ -327,7 +346,7 @@ bool Machine::DosResize(uint16_t paragraphs) {
 void Machine::PressKey(const KeyPress& key) {
     std::lock_guard<std::mutex> lock(hostKeysMutex_);
     hostKeys_.push_back(key);
-    hostKeysWaiting_ = true;
+    hostRequests_.fetch_or(KeysWaiting);
 }
 
 // The host types as a person would: the next key once the keyboard has sent
@@ -339,12 +358,12 @@ void Machine::DeliverHostKeys() {
     {
         std::lock_guard<std::mutex> lock(hostKeysMutex_);
         if (hostKeys_.empty()) {
-            hostKeysWaiting_ = false;
+            hostRequests_.fetch_and(static_cast<uint8_t>(~KeysWaiting));
             return;
         }
         key = hostKeys_.front();
         hostKeys_.erase(hostKeys_.begin());
-        hostKeysWaiting_ = !hostKeys_.empty();
+        if (hostKeys_.empty()) hostRequests_.fetch_and(static_cast<uint8_t>(~KeysWaiting));
     }
     keyboard_.Press(key);
     pic_.Raise(KeyboardIrq);

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "pc/bus_profile.h"
@@ -90,10 +89,12 @@ public:
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
     void VideoWrite8(uint16_t offset, uint8_t value) {
-        MemoryAccess(config_.profile.videoWrite8, [=, this] { vga_.WriteMemory8(offset, value); });
+        if (!QuietAccess(config_.profile.videoWrite8)) return VideoWrite8ThroughEvents(offset, value);
+        vga_.WriteMemory8(offset, value);
     }
     void VideoWrite32(uint16_t offset, uint32_t value) {
-        MemoryAccess(config_.profile.videoWrite32, [=, this] { vga_.WriteMemory32(offset, value); });
+        if (!QuietAccess(config_.profile.videoWrite32)) return VideoWrite32ThroughEvents(offset, value);
+        vga_.WriteMemory32(offset, value);
     }
     // `count` 32-bit writes of `words` from `offset` up, four bytes apart, as
     // a string write makes them: each at the cost of one, with interrupts
@@ -101,7 +102,8 @@ public:
     // word within which an event falls due.
     void VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t VideoRead8(uint16_t offset) {
-        return MemoryAccess(config_.profile.videoRead8, [=, this] { return vga_.ReadMemory8(offset); });
+        if (!QuietAccess(config_.profile.videoRead8)) return VideoRead8ThroughEvents(offset);
+        return vga_.ReadMemory8(offset);
     }
     void SetInterruptFlag(bool enabled) {
         const bool quiet = Access(config_.profile.interruptFlag);
@@ -134,7 +136,7 @@ public:
     void SetPortObserver(std::function<void(const PortAccess&)> observer) { portObserver_ = std::move(observer); }
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
-    void RequestStop() { stopRequested_ = true; }
+    void RequestStop() { hostRequests_.fetch_or(StopRequested); }
     // Real time: after the host held the CPU thread (a pause), time goes on
     // from here instead of jumping ahead to catch up. CPU thread only.
     void ResumeRealTime() {
@@ -160,29 +162,15 @@ private:
     // True, with the clock moved on, when an access of `cost` only moves it.
     bool QuietAccess(Time cost) {
         const Time until = now() + cost;
-        return until < paceCheck_ && !hostKeysWaiting_.load(std::memory_order_relaxed) &&
-               !stopRequested_.load(std::memory_order_relaxed) && timeline_.AdvanceQuietly(until);
+        return until < paceCheck_ && hostRequests_.load(std::memory_order_relaxed) == 0 &&
+               timeline_.AdvanceQuietly(until);
     }
     void AccessThroughEvents(Time until);
-    // A video memory access whose work on the card is `touch`: the quiet
-    // case inline, the whole path apart, so that the quiet one stays small.
-    template <typename Touch>
-    auto MemoryAccess(Time cost, Touch touch) -> decltype(touch()) {
-        if (QuietAccess(cost)) return touch();
-        return MemoryAccessThroughEvents(cost, touch);
-    }
-    template <typename Touch>
-    [[gnu::noinline]] auto MemoryAccessThroughEvents(Time cost, Touch touch) -> decltype(touch()) {
-        AccessThroughEvents(now() + cost);
-        if constexpr (std::is_void_v<decltype(touch())>) {
-            touch();
-            TakeInterrupts();
-        } else {
-            const auto value = touch();
-            TakeInterrupts();
-            return value;
-        }
-    }
+    // The video accesses' whole paths, apart from their quiet case inline,
+    // so that the quiet one stays small.
+    void VideoWrite8ThroughEvents(uint16_t offset, uint8_t value);
+    void VideoWrite32ThroughEvents(uint16_t offset, uint32_t value);
+    uint8_t VideoRead8ThroughEvents(uint16_t offset);
     // How many more accesses of `cost`, up to `count`, only move the clock.
     size_t QuietAccesses(Time cost, size_t count) const;
     void StartPacing();
@@ -225,8 +213,9 @@ private:
 
     std::mutex hostKeysMutex_;
     std::vector<KeyPress> hostKeys_;
-    std::atomic<bool> hostKeysWaiting_{false};
-    std::atomic<bool> stopRequested_{false};
+    // What the host has left for the CPU thread, one bit each.
+    enum : uint8_t { KeysWaiting = 1, StopRequested = 2 };
+    std::atomic<uint8_t> hostRequests_{0};
 
     std::jmp_buf exitPoint_;
     int returnCode_ = 0;
