@@ -112,7 +112,9 @@ size_t Dma::TakeBytes(uint8_t* to, size_t count) {
         } else if (!down) {
             memory_.ReadBlock(page | currentAddress_, to + taken, run);
         } else {
-            for (size_t i = 0; i < run; ++i) to[taken + i] = memory_.Read8(page | static_cast<uint32_t>(currentAddress_ - i));
+            for (size_t i = 0; i < run; ++i) {
+                to[taken + i] = memory_.Read8(page | static_cast<uint32_t>(currentAddress_ - i));
+            }
         }
         taken += run;
         currentAddress_ = static_cast<uint16_t>(down ? currentAddress_ - run : currentAddress_ + run);

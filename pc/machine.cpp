@@ -205,23 +205,37 @@ uint8_t Machine::VideoRead8ThroughEvents(uint16_t offset) {
     return value;
 }
 
-void Machine::VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count) {
-    const Time cost = config_.profile.videoWrite32;
+template <typename Item, typename Quiet, typename Single>
+void Machine::VideoWriteBlock(Time cost, uint16_t offset, const Item* items, size_t count, Quiet quiet, Single single) {
     while (count > 0) {
-        const size_t quiet = QuietAccesses(cost, count);
-        if (quiet > 0) {
-            timeline_.AdvanceQuietly(now() + quiet * cost);
-            vga_.WriteMemoryBlock32(offset, words, quiet);
-            offset = static_cast<uint16_t>(offset + 4 * quiet);
-            words += quiet;
-            count -= quiet;
+        const size_t n = QuietAccesses(cost, count);
+        if (n > 0) {
+            timeline_.AdvanceQuietly(now() + n * cost);
+            quiet(offset, items, n);
+            offset = static_cast<uint16_t>(offset + sizeof(Item) * n);
+            items += n;
+            count -= n;
             if (count == 0) return;
         }
-        VideoWrite32(offset, *words);
-        offset = static_cast<uint16_t>(offset + 4);
-        ++words;
+        single(offset, *items);
+        offset = static_cast<uint16_t>(offset + sizeof(Item));
+        ++items;
         --count;
     }
+}
+
+void Machine::VideoWriteBlock8(uint16_t offset, const uint8_t* bytes, size_t count) {
+    VideoWriteBlock(
+        config_.profile.videoWrite8, offset, bytes, count,
+        [this](uint16_t at, const uint8_t* from, size_t n) { vga_.WriteMemoryBlock8(at, from, n); },
+        [this](uint16_t at, uint8_t byte) { VideoWrite8(at, byte); });
+}
+
+void Machine::VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count) {
+    VideoWriteBlock(
+        config_.profile.videoWrite32, offset, words, count,
+        [this](uint16_t at, const uint32_t* from, size_t n) { vga_.WriteMemoryBlock32(at, from, n); },
+        [this](uint16_t at, uint32_t word) { VideoWrite32(at, word); });
 }
 
 void Machine::Idle(Time limit) {

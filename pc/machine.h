@@ -96,10 +96,11 @@ public:
         if (!QuietAccess(config_.profile.videoWrite32)) return VideoWrite32ThroughEvents(offset, value);
         vga_.WriteMemory32(offset, value);
     }
-    // `count` 32-bit writes of `words` from `offset` up, four bytes apart, as
-    // a string write makes them: each at the cost of one, with interrupts
+    // `count` writes of `bytes` (32-bit `words`) from `offset` up, as a
+    // string write makes them: each at the cost of one, with interrupts
     // taken between them. The block goes to the VGA in one piece up to the
-    // word within which an event falls due.
+    // write within which an event falls due.
+    void VideoWriteBlock8(uint16_t offset, const uint8_t* bytes, size_t count);
     void VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t VideoRead8(uint16_t offset) {
         if (!QuietAccess(config_.profile.videoRead8)) return VideoRead8ThroughEvents(offset);
@@ -173,6 +174,11 @@ private:
     uint8_t VideoRead8ThroughEvents(uint16_t offset);
     // How many more accesses of `cost`, up to `count`, only move the clock.
     size_t QuietAccesses(Time cost, size_t count) const;
+    // A string write of `count` items of `size` bytes: `quiet(offset, from,
+    // n)` writes n of them that only move the clock, `single(offset, item)`
+    // one through the whole path.
+    template <typename Item, typename Quiet, typename Single>
+    void VideoWriteBlock(Time cost, uint16_t offset, const Item* items, size_t count, Quiet quiet, Single single);
     void StartPacing();
     void Reset();
     void LoadProgramImage();

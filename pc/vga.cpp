@@ -185,6 +185,16 @@ void Vga::WriteMemory8Slowly(uint16_t offset, uint8_t value) {
     }
 }
 
+void Vga::WriteMemoryBlock8(uint16_t offset, const uint8_t* bytes, size_t count) {
+    if (!PlanarMode() || offset + count > 0x10000) {
+        for (size_t i = 0; i < count; ++i) WriteMemory8(static_cast<uint16_t>(offset + i), bytes[i]);
+        return;
+    }
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], bytes, count);
+    }
+}
+
 void Vga::WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t count) {
     // Little-endian words lie in memory as the four bytes they write.
     if (std::endian::native != std::endian::little || !PlanarMode() || offset + 4 * count > 0x10000) {

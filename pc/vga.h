@@ -54,7 +54,8 @@ public:
 
     void WriteMemory8(uint16_t offset, uint8_t value);
     void WriteMemory32(uint16_t offset, uint32_t value);  // four bytes from `offset` up
-    // `count` 32-bit writes from `offset` up, as WriteMemory32 makes them.
+    // `count` writes from `offset` up, as WriteMemory8 (WriteMemory32) makes them.
+    void WriteMemoryBlock8(uint16_t offset, const uint8_t* bytes, size_t count);
     void WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t ReadMemory8(uint16_t offset) const;
 

@@ -14,7 +14,7 @@ uint64_t CyclesByWideDivision(Time t, uint64_t hertz) {
 // The machine's clocks, counted at times around whole seconds, a few days
 // in, and spread over a show's length: always the exact floor.
 TEST(Clock, CyclesAtIsTheExactFloor) {
-    for (uint64_t hertz : {uint64_t{1193182}, uint64_t{25175000}, uint64_t{617400}, uint64_t{1}, uint64_t{9999999999999}}) {
+    for (uint64_t hertz : {1193182ull, 25175000ull, 617400ull, 1ull, 9999999999999ull}) {
         SCOPED_TRACE(hertz);
         for (Time t : {Time{0}, Time{1}, Second - 1, Second, Second + 1, 3 * Second - 1, 400000 * Second + 999999,
                        Time{0xFFFFFFFFFFFF}}) {

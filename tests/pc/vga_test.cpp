@@ -199,34 +199,49 @@ TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
     }
 }
 
-// A block lands as the row of 32-bit writes it stands for, in every mode and
-// map mask, also where it runs past the window's end.
-TEST(VgaWrite32, ABlockLandsAsItsWordsOneAfterTheOther) {
+// A block lands as the row of single writes it stands for, of bytes or of
+// 32-bit words, in every mode and map mask, also where it runs past the
+// window's end.
+TEST(VgaWrite32, ABlockLandsAsItsWritesOneAfterTheOther) {
     std::vector<uint32_t> words(40);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = 0x01020304u * static_cast<uint32_t>(i + 1) + 0x9A;
-    for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
-        for (uint8_t mapMask : {0x03, 0x0C, 0x0F}) {
-            for (uint16_t offset : {0x0000, 0x7D01, 0xFFE0}) {
-                Timeline time;
-                PhysicalMemory memory;
-                Vga block(time, memory);
-                Vga single(time, memory);
-                for (Vga* v : {&block, &single}) {
-                    v->SetMode(0x13);
-                    v->Out(Vga::SequencerIndexPort, 0x04);
-                    v->Out(Vga::SequencerDataPort, memoryMode);
-                    v->Out(Vga::SequencerIndexPort, 0x02);
-                    v->Out(Vga::SequencerDataPort, mapMask);
-                }
-                block.WriteMemoryBlock32(offset, words.data(), words.size());
-                for (size_t i = 0; i < words.size(); ++i) {
-                    single.WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
-                }
-                for (int p = 0; p < 4; ++p) {
-                    for (uint32_t at = 0; at < 0x10000; ++at) {
-                        ASSERT_EQ(block.plane(p, static_cast<uint16_t>(at)), single.plane(p, static_cast<uint16_t>(at)))
-                            << "mode " << int(memoryMode) << " mask " << int(mapMask) << " offset " << offset
-                            << " plane " << p << " at " << at;
+    std::vector<uint8_t> bytes(40);
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = 0x01020304u * static_cast<uint32_t>(i + 1) + 0x9A;
+        bytes[i] = static_cast<uint8_t>(i * 11 + 3);
+    }
+    for (bool wide : {false, true}) {
+        for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
+            for (uint8_t mapMask : {0x03, 0x0C, 0x0F}) {
+                for (uint16_t offset : {0x0000, 0x7D01, 0xFFE0}) {
+                    Timeline time;
+                    PhysicalMemory memory;
+                    Vga block(time, memory);
+                    Vga single(time, memory);
+                    for (Vga* v : {&block, &single}) {
+                        v->SetMode(0x13);
+                        v->Out(Vga::SequencerIndexPort, 0x04);
+                        v->Out(Vga::SequencerDataPort, memoryMode);
+                        v->Out(Vga::SequencerIndexPort, 0x02);
+                        v->Out(Vga::SequencerDataPort, mapMask);
+                    }
+                    if (wide) {
+                        block.WriteMemoryBlock32(offset, words.data(), words.size());
+                        for (size_t i = 0; i < words.size(); ++i) {
+                            single.WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
+                        }
+                    } else {
+                        block.WriteMemoryBlock8(offset, bytes.data(), bytes.size());
+                        for (size_t i = 0; i < bytes.size(); ++i) {
+                            single.WriteMemory8(static_cast<uint16_t>(offset + i), bytes[i]);
+                        }
+                    }
+                    for (int p = 0; p < 4; ++p) {
+                        for (uint32_t at = 0; at < 0x10000; ++at) {
+                            const auto a = static_cast<uint16_t>(at);
+                            ASSERT_EQ(block.plane(p, a), single.plane(p, a))
+                                << (wide ? "words" : "bytes") << ", mode " << int(memoryMode) << " mask "
+                                << int(mapMask) << " offset " << offset << " plane " << p << " at " << at;
+                        }
                     }
                 }
             }

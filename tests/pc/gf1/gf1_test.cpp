@@ -426,7 +426,9 @@ TEST(Gf1Voice, WhereTheRendersSplitTheFramesChangesNothing) {
             split.Render(dram.data(), splitMix.data() + 2 * done, std::min(chunk, Frames - done));
         }
         EXPECT_EQ(splitMix, wholeMix);
-        for (uint8_t reg = VoiceControl; reg <= VolumeControl; ++reg) EXPECT_EQ(split.Read(reg), whole.Read(reg)) << int{reg};
+        for (uint8_t reg = VoiceControl; reg <= VolumeControl; ++reg) {
+            EXPECT_EQ(split.Read(reg), whole.Read(reg)) << int{reg};
+        }
     }
 }
 
