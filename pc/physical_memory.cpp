@@ -41,7 +41,7 @@ void ForEachPiece(uint32_t linear, size_t size, Copy copy) {
 
 }  // namespace
 
-void PhysicalMemory::ReadBlock(uint32_t linear, uint8_t* to, size_t size) const {
+void PhysicalMemory::ReadWrappingBlock(uint32_t linear, uint8_t* to, size_t size) const {
     ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
         std::memcpy(to + done, bytes_.data() + at, piece);
     });

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "pc/zeroed_array.h"
@@ -32,7 +33,14 @@ public:
     void Write32(uint32_t linear, uint32_t value);
 
     // `size` bytes from `linear` on, continuing at address 0 past the top.
-    void ReadBlock(uint32_t linear, uint8_t* to, size_t size) const;
+    void ReadBlock(uint32_t linear, uint8_t* to, size_t size) const {
+        linear &= Size - 1;
+        if (size <= Size - linear) {
+            std::memcpy(to, bytes_.data() + linear, size);
+        } else {
+            ReadWrappingBlock(linear, to, size);
+        }
+    }
     void WriteBlock(uint32_t linear, const uint8_t* from, size_t size);
 
     void Load(uint32_t linear, const uint8_t* data, size_t size);
@@ -49,6 +57,7 @@ public:
     }
 
 private:
+    void ReadWrappingBlock(uint32_t linear, uint8_t* to, size_t size) const;
     bool Watched(uint32_t linear, size_t size) const {
         return linear < watchBegin_ + watchSize_ && watchBegin_ < linear + size;
     }

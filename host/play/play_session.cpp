@@ -48,7 +48,7 @@ constexpr Card Cards[] = {
 // played, one DMA buffer ahead (about 200 ms at the card's rate), so any
 // interval well inside that gives the same sound; each poll costs the
 // machine's work of a few port accesses and the mixer's of starting a run.
-constexpr pc::Time PollInterval = 10 * pc::Millisecond;
+constexpr pc::Time PollInterval = 50 * pc::Millisecond;
 constexpr pc::Time SilenceLimit = 2 * pc::Second;
 constexpr double LongestSong = 3600;
 
