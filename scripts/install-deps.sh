@@ -12,7 +12,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux)
+          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux)
 if [ "${1:-}" = "--web" ]; then
   shift
   packages+=(emscripten nodejs node-acorn python3 chromium)
