@@ -170,6 +170,15 @@ TEST_F(VgaTest, TextModeScansOutTheBufferAtB800AndTheCursor) {
 namespace pc {
 namespace {
 
+// Mode 13h with the memory mode and map mask given.
+void SetUpWrites(Vga& v, uint8_t memoryMode, uint8_t mapMask) {
+    v.SetMode(0x13);
+    v.Out(Vga::SequencerIndexPort, 0x04);
+    v.Out(Vga::SequencerDataPort, memoryMode);
+    v.Out(Vga::SequencerIndexPort, 0x02);
+    v.Out(Vga::SequencerDataPort, mapMask);
+}
+
 TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
     for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
         for (uint16_t offset : {0x0000, 0x1235, 0xFFFE}) {
@@ -177,13 +186,7 @@ TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
             PhysicalMemory memory;
             Vga wide(time, memory);
             Vga narrow(time, memory);
-            for (Vga* v : {&wide, &narrow}) {
-                v->SetMode(0x13);
-                v->Out(Vga::SequencerIndexPort, 0x04);
-                v->Out(Vga::SequencerDataPort, memoryMode);
-                v->Out(Vga::SequencerIndexPort, 0x02);
-                v->Out(Vga::SequencerDataPort, 0x0B);
-            }
+            for (Vga* v : {&wide, &narrow}) SetUpWrites(*v, memoryMode, 0x0B);
             wide.WriteMemory32(offset, 0x44332211);
             for (int i = 0; i < 4; ++i) {
                 narrow.WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(0x11 * (i + 1)));
@@ -217,13 +220,7 @@ TEST(VgaWrite32, ABlockLandsAsItsWritesOneAfterTheOther) {
                     PhysicalMemory memory;
                     Vga block(time, memory);
                     Vga single(time, memory);
-                    for (Vga* v : {&block, &single}) {
-                        v->SetMode(0x13);
-                        v->Out(Vga::SequencerIndexPort, 0x04);
-                        v->Out(Vga::SequencerDataPort, memoryMode);
-                        v->Out(Vga::SequencerIndexPort, 0x02);
-                        v->Out(Vga::SequencerDataPort, mapMask);
-                    }
+                    for (Vga* v : {&block, &single}) SetUpWrites(*v, memoryMode, mapMask);
                     if (wide) {
                         block.WriteMemoryBlock32(offset, words.data(), words.size());
                         for (size_t i = 0; i < words.size(); ++i) {

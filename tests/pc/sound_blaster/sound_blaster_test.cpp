@@ -53,6 +53,15 @@ public:
         Dsp({0xD1, 0x40, Rate20000});
     }
     void ProgramDma(uint16_t count) { ProgramDmaChannel1(bus, Page, BufferOffset, count, 0x59); }
+    // Ready, the whole 4 KiB buffer in high-speed blocks of 4 KiB; returns
+    // when the first byte is taken.
+    Time PlayWholeBuffer() {
+        Ready();
+        ProgramDma(0x0FFF);
+        const Time start = time.now();
+        Dsp({0x48, 0xFF, 0x0F, 0x90});
+        return start;
+    }
     void Mixer(uint8_t index, uint8_t value) {
         Out(SoundBlaster::MixerIndexOffset, index);
         Out(SoundBlaster::MixerDataOffset, value);
@@ -245,10 +254,7 @@ TEST(SoundBlasterPlayback, TheSpeakerOffIsSilence) {
 // then, byte for byte.
 TEST(SoundBlasterCatchUp, AWriteToTheBufferComesAfterTheBytesAlreadyTaken) {
     Rig rig;
-    rig.Ready();
-    rig.ProgramDma(0x0FFF);
-    const Time start = rig.time.now();
-    rig.Dsp({0x48, 0xFF, 0x0F, 0x90});
+    const Time start = rig.PlayWholeBuffer();
     rig.RunTo(start + 10 * At20000 - 1);  // bytes 0..9 taken, nobody has looked
     std::vector<int16_t> expected = rig.BufferSamples(0, 20);
     rig.memory.Write8(BufferLinear + 5, 0x01);
@@ -260,10 +266,7 @@ TEST(SoundBlasterCatchUp, AWriteToTheBufferComesAfterTheBytesAlreadyTaken) {
 
 TEST(SoundBlasterCatchUp, TheDmaControllersPortsSeeTheBytesTaken) {
     Rig rig;
-    rig.Ready();
-    rig.ProgramDma(0x0FFF);
-    const Time start = rig.time.now();
-    rig.Dsp({0x48, 0xFF, 0x0F, 0x90});
+    const Time start = rig.PlayWholeBuffer();
     rig.RunTo(start + 37 * At20000 - 1);  // the flip-flop is at the low byte after the programming
     const uint8_t low = rig.bus.In(Dma::Channel1AddressPort);
     EXPECT_EQ(low | rig.bus.In(Dma::Channel1AddressPort) << 8, BufferOffset + 37);
@@ -271,10 +274,7 @@ TEST(SoundBlasterCatchUp, TheDmaControllersPortsSeeTheBytesTaken) {
 
 TEST(SoundBlasterCatchUp, AnEventThatLooksHearsUpToItsOwnTime) {
     Rig rig;
-    rig.Ready();
-    rig.ProgramDma(0x0FFF);
-    const Time start = rig.time.now();
-    rig.Dsp({0x48, 0xFF, 0x0F, 0x90});
+    const Time start = rig.PlayWholeBuffer();
     size_t heard = 0;
     const Timeline::Slot look = rig.time.AddSlot([&](Time) { heard = rig.Drain().size(); });
     rig.time.Schedule(look, start + 10 * At20000 + 1);
