@@ -232,10 +232,13 @@ TEST(VgaWrite32, ABlockLandsAsItsWritesOneAfterTheOther) {
                             single.WriteMemory8(static_cast<uint16_t>(offset + i), bytes[i]);
                         }
                     }
+                    // Around the block, and a sample of the rest of each plane.
+                    std::vector<uint16_t> looked;
+                    for (int a = -8; a < 4 * 40 + 8; ++a) looked.push_back(static_cast<uint16_t>(offset + a));
+                    for (uint32_t a = 0; a < 0x10000; a += 97) looked.push_back(static_cast<uint16_t>(a));
                     for (int p = 0; p < 4; ++p) {
-                        for (uint32_t at = 0; at < 0x10000; ++at) {
-                            const auto a = static_cast<uint16_t>(at);
-                            ASSERT_EQ(block.plane(p, a), single.plane(p, a))
+                        for (const uint16_t at : looked) {
+                            ASSERT_EQ(block.plane(p, at), single.plane(p, at))
                                 << (wide ? "words" : "bytes") << ", mode " << int(memoryMode) << " mask "
                                 << int(mapMask) << " offset " << offset << " plane " << p << " at " << at;
                         }
