@@ -171,21 +171,6 @@ size_t Machine::QuietAccesses(Time cost, size_t count) const {
     return static_cast<size_t>(std::min<Time>(count, (limit - now() - 1) / cost));
 }
 
-uint8_t Machine::PortIn(uint16_t port) {
-    Access(config_.profile.portAccess);
-    const uint8_t value = ports_.In(port);
-    if (portObserver_) portObserver_(PortAccess{now(), port, value, false});
-    TakeInterrupts();
-    return value;
-}
-
-void Machine::PortOut(uint16_t port, uint8_t value) {
-    Access(config_.profile.portAccess);
-    if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
-    ports_.Out(port, value);
-    TakeInterrupts();
-}
-
 void Machine::VideoWrite8ThroughEvents(uint16_t offset, uint8_t value) {
     AccessThroughEvents(now() + config_.profile.videoWrite8);
     vga_.WriteMemory8(offset, value);

@@ -86,8 +86,19 @@ public:
         AccessThroughEvents(now() + cost);
         return false;
     }
-    uint8_t PortIn(uint16_t port);
-    void PortOut(uint16_t port, uint8_t value);
+    uint8_t PortIn(uint16_t port) {
+        Access(config_.profile.portAccess);
+        const uint8_t value = ports_.In(port);
+        if (portObserver_) portObserver_(PortAccess{now(), port, value, false});
+        TakeAnyInterrupts();
+        return value;
+    }
+    void PortOut(uint16_t port, uint8_t value) {
+        Access(config_.profile.portAccess);
+        if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
+        ports_.Out(port, value);
+        TakeAnyInterrupts();
+    }
     void VideoWrite8(uint16_t offset, uint8_t value) {
         if (!QuietAccess(config_.profile.videoWrite8)) return VideoWrite8ThroughEvents(offset, value);
         vga_.WriteMemory8(offset, value);
@@ -184,6 +195,10 @@ private:
     void LoadProgramImage();
     void InstallBios();
     void TakeInterrupts();
+    // A device may have raised a line: the common case, none, inline.
+    void TakeAnyInterrupts() {
+        if (interruptFlag_ && pic_.AnyRequest()) TakeInterrupts();
+    }
     void DeliverHostKeys();
     FarAddress AddressOf(void* key) const;
 
