@@ -185,9 +185,9 @@ private:
     uint8_t VideoRead8ThroughEvents(uint16_t offset);
     // How many more accesses of `cost`, up to `count`, only move the clock.
     size_t QuietAccesses(Time cost, size_t count) const;
-    // A string write of `count` items of `size` bytes: `quiet(offset, from,
-    // n)` writes n of them that only move the clock, `single(offset, item)`
-    // one through the whole path.
+    // A string write of `count` items: `quiet(offset, from, n)` writes n of
+    // them that only move the clock, `single(offset, item)` one through the
+    // whole path.
     template <typename Item, typename Quiet, typename Single>
     void VideoWriteBlock(Time cost, uint16_t offset, const Item* items, size_t count, Quiet quiet, Single single);
     void StartPacing();
