@@ -76,26 +76,22 @@ void Gf1Voice::Render(const uint8_t* dram, int32_t* mix, int frames) {
 
 // Frames at one volume, until the run ends or the voice stops.
 void Gf1Voice::MixRun(const uint8_t* dram, int32_t* frame, int frames) {
-    // The interpolated sample at the voice's volume, split by the pan
-    // (linear: 15 - pan parts left, pan parts right) into 16-bit scale.
-    const int64_t factor = Gf1VolumeFactor(volume_);
-    const int64_t left = factor * (PanSteps - pan_);
-    const int64_t right = factor * pan_;
-    constexpr int64_t Divisor = int64_t{PanSteps} << (16 + FractionBits);
+    const Side left = SideOf(volume_, PanSteps - pan_);
+    const Side right = SideOf(volume_, pan_);
     for (int k = 0; k < frames && playing(); ++k, frame += 2) {
-        const int64_t sample = InterpolatedSample(dram);
-        frame[0] += static_cast<int32_t>(sample * left / Divisor);
-        frame[1] += static_cast<int32_t>(sample * right / Divisor);
+        const int32_t sample = InterpolatedSample(dram);
+        frame[0] += Level(sample, left);
+        frame[1] += Level(sample, right);
         Advance();
     }
 }
 
 // As the chip does: the sample at the address and the next one, weighted by
 // the position's fraction; the result is the sample value times 1024.
-int64_t Gf1Voice::InterpolatedSample(const uint8_t* dram) const {
-    const int64_t here = static_cast<int8_t>(dram[address() & (DramSize - 1)]);
-    const int64_t next = static_cast<int8_t>(dram[NextAddress() & (DramSize - 1)]);
-    const int64_t fraction = position_ & ((1u << FractionBits) - 1);
+int32_t Gf1Voice::InterpolatedSample(const uint8_t* dram) const {
+    const int32_t here = static_cast<int8_t>(dram[address() & (DramSize - 1)]);
+    const int32_t next = static_cast<int8_t>(dram[NextAddress() & (DramSize - 1)]);
+    const auto fraction = static_cast<int32_t>(position_ & ((1u << FractionBits) - 1));
     return here * (1 << FractionBits) + (next - here) * fraction;
 }
 

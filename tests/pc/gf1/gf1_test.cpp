@@ -379,6 +379,25 @@ TEST_F(Gf1Test, AVolumeRampMovesByItsStepTowardsItsBoundAndStopsThere) {
     }
 }
 
+// The mixer's 32-bit side level is the gain's exact product, truncated as
+// the whole 64-bit quotient: every volume, every share of the pan, samples
+// at both ends of their range and between.
+TEST(Gf1Voice, ASideLevelIsTheExactProductOfSampleGainAndPan) {
+    std::vector<int32_t> samples = {-131072, -131071, -130048, -1025, -1024, -1023, -1, 0, 1, 1023, 130048, 130047};
+    for (int32_t s = -131072; s <= 130048; s += 4099) samples.push_back(s);
+    for (uint32_t volume = 0; volume < 4096; ++volume) {
+        for (int parts = 0; parts <= Gf1Voice::PanSteps; ++parts) {
+            const Gf1Voice::Side side = Gf1Voice::SideOf(static_cast<uint16_t>(volume), parts);
+            for (const int32_t sample : samples) {
+                const int64_t whole = int64_t{sample} * Gf1VolumeFactor(static_cast<uint16_t>(volume)) * parts /
+                                      (int64_t{Gf1Voice::PanSteps} << 26);
+                ASSERT_EQ(Gf1Voice::Level(sample, side), whole)
+                    << "volume " << volume << ", parts " << parts << ", sample " << sample;
+            }
+        }
+    }
+}
+
 // A voice renders in runs at one volume; where the renders split its
 // frames (port accesses, the blocks of whoever listens) changes nothing: a
 // looping voice ramping every 8 samples, a one-shot that ends while its ramp
