@@ -57,10 +57,11 @@ public:
 private:
     // The steps of one output sample: inline, as Render runs them for every
     // voice at every sample (defined in voice.cpp, used only there).
-    void MixRun(const uint8_t* dram, int32_t* frame, int frames);
-    inline int32_t InterpolatedSample(const uint8_t* dram) const;
-    inline uint32_t NextAddress() const;
-    inline void Advance();
+    void MixRun(const uint8_t* dram, int32_t* __restrict frame, int frames);
+    inline int32_t InterpolatedSample(const uint8_t* dram, uint32_t position) const;
+    inline uint32_t NextAddress(uint32_t address) const;
+    // False when the voice has stopped at its end.
+    inline bool Advance(uint32_t& position) const;
     inline void StepRamp();
     int RampInterval() const { return 1 << (3 * (rampRate_ >> 6)); }  // 1, 8, 64, 512
 
