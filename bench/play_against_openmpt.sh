@@ -39,7 +39,8 @@ for device in sb sbpro gus; do
   channels=$(field "$work/heard.wav" 22 2)
   frames=$(($(field "$work/heard.wav" 40 4) / $(field "$work/heard.wav" 32 2)))
   ours="$play $module --device $device --wav $work/play.wav"
-  theirs="openmpt123 -q --filter 1 --samplerate $rate --channels $channels --no-float --batch --force -o $work/openmpt.wav $module"
+  theirs="openmpt123 -q --filter 1 --samplerate $rate --channels $channels --no-float --batch --force"
+  theirs+=" -o $work/openmpt.wav $module"
   : >"$work/ours" && : >"$work/theirs"
   for ((round = 0; round < rounds; ++round)); do
     if ((round % 2 == 0)); then
