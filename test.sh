@@ -14,8 +14,11 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-echo "== optimised build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== DOS build"
+cmake --preset dos >/dev/null
+cmake --build --preset dos
+echo "== optimised build, with the DOS tests"
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRICHROME_DOS_BUILD="$PWD/build-dos"
 echo "== sanitizer build"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRICHROME_SANITIZE=ON
 echo "== web build"

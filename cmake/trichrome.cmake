@@ -2,7 +2,7 @@
 
 # Tests run only where the build runs (not in a cross build, whose tests are
 # scripts of their own).
-if(NOT CMAKE_CROSSCOMPILING AND NOT TRICHROME_GENERATORS_ONLY)
+if(NOT CMAKE_CROSSCOMPILING AND NOT TRICHROME_GENERATORS_ONLY AND NOT TRICHROME_TARGET STREQUAL "dos")
   find_package(GTest REQUIRED)
 endif()
 

@@ -43,10 +43,13 @@ void StartStandardRate() {
 
 }  // namespace
 
+// Interrupts go off before the vector changes: a BIOS tick right after the
+// change would run the frame timer before TimerCount is measured.
 void InstallFrameTimer() {
     PreviousTimerHandler = platform::ReadInterruptVector(TimerVector);
-    platform::WriteInterruptVector(TimerVector, platform::HandlerAddress(FrameTimerInterrupt));
+    const platform::FarAddress handler = platform::HandlerAddress(FrameTimerInterrupt);
     platform::DisableInterrupts();
+    platform::WriteInterruptVector(TimerVector, handler);
     WaitForRetraceStart();
     StartStandardRate();
     WaitForRetraceStart();

@@ -50,6 +50,11 @@ void BuildSaturationTable() {
     for (int i = 0; i < 256; ++i) SaturationTable[i] = static_cast<uint8_t>(i < 63 ? i : 63);
 }
 
+void SetBrightness(int16_t level) {
+    FadeStep = 0;
+    Brightness = level;
+}
+
 void PerFrameRoutine() {
     if (FadeStep != 0) RunFader();
     music::StepNoSoundRowClock();

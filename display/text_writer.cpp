@@ -43,7 +43,10 @@ uint16_t LayOutText(const char* text, const surfaces::RixPicture& font, TextLine
 }
 
 uint16_t TextWriter(const char* text) {
-    return LayOutText(text, surfaces::ReadRixPicture(assets::FontStrip), TextBitmap);
+    // The header is read through a pointer held in a variable, not at a
+    // constant address: the strip may lie beyond a 16-bit displacement.
+    const uint8_t* volatile strip = assets::FontStrip;
+    return LayOutText(text, surfaces::ReadRixPicture(strip), TextBitmap);
 }
 
 void DrawTextLine(uint16_t pageBase) {

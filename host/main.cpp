@@ -7,6 +7,7 @@
 #include "host/options.h"
 #include "host/session.h"
 #include "host/stop_signals.h"
+#include "host/video_file.h"
 #include "host/window.h"
 #include "pc/machine.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", host::UsageText().c_str(), host::HelpText().c_str());
         return 0;
     }
+    // A video this machine cannot make is a bad command line: found before anything runs.
+    if (!options->videoFile.empty() && !host::CanMakeVideo(options->videoFile, error)) {
+        std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+        return host::BadRunStatus;
+    }
     pc::Machine machine(host::MachineConfigFor(*options));
     host::Session session(*options, machine);
     if (!session.Open(error)) {
@@ -33,7 +39,7 @@ int main(int argc, char** argv) {
         session.SetStopSource(host::CaughtStopSignal);
         return session.Run();
     }
-    const int status = host::RunWindow(session, machine, error);
+    const int status = host::RunWindow(session, machine, *options, error);
     if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
     return status;
 }

@@ -46,6 +46,15 @@ bool TakePath(const std::string& value, std::string& path) {
     return !value.empty();
 }
 
+// "WxH", both even (as the video codecs need), 16 to 8192.
+bool TakeVideoSize(const std::string& text, Options& o) { return ParseVideoSize(text, o.videoWidth, o.videoHeight); }
+
+bool TakeView(const std::string& text, View& view) {
+    const auto named = ViewFromName(text);
+    if (named) view = *named;
+    return named.has_value();
+}
+
 // One option: its name, what follows it (nullptr for a flag), its lines of
 // help, how it is taken into the options, and what is said when `apply`
 // refuses its value.
@@ -88,8 +97,13 @@ const OptionRule Rules[] = {
     {"--capture-frames", "LIST", "save the screen at these display frames (e.g. 0-299/50,400)",
      [](Options& o, const std::string& v) { return ParseFrameList(v, o.captureFrames); },
      "--capture-frames needs a list of frames 0..65535 like 0-299/50,400"},
-    {"--capture-dir", "DIR", "where captures go (frame-NNNNNN.png); made when missing",
+    {"--capture-dir", "DIR",
+     "where captures (frame-NNNNNN.png) and the window's screenshots go\n(default captures/; made when missing)",
      [](Options& o, const std::string& v) { return TakePath(v, o.captureDir); }, "--capture-dir needs a folder"},
+    {"--capture-view", "scanlines|mixed",
+     "captures as the exact indexed scanline picture (the default)\nor as 640x480 RGB pictures of the mixed view",
+     [](Options& o, const std::string& v) { return TakeView(v, o.captureView); },
+     "--capture-view must be scanlines or mixed"},
     {"--wav", "FILE", "the sound card's output as heard",
      [](Options& o, const std::string& v) { return TakePath(v, o.wavFile); }, "--wav needs a file name"},
     {"--trace", "FILE", "one JSON line per display frame",
@@ -98,6 +112,17 @@ const OptionRule Rules[] = {
      [](Options& o, const std::string& v) { return TakePath(v, o.consoleFile); }, "--console needs a file name"},
     {"--io-trace", "FILE", "every port access",
      [](Options& o, const std::string& v) { return TakePath(v, o.ioTraceFile); }, "--io-trace needs a file name"},
+    {"--view", "scanlines|mixed",
+     "the window's and the video's picture: the scanlines as the VGA\nsends them, or each three mixed into one row (default)",
+     [](Options& o, const std::string& v) { return TakeView(v, o.view); }, "--view must be scanlines or mixed"},
+    {"--video", "FILE",
+     "the show as a video with its sound, at the display's 70.086 Hz:\n.mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC), .webm (VP9, Opus)",
+     [](Options& o, const std::string& v) { return TakePath(v, o.videoFile); }, "--video needs a file name"},
+    {"--video-size", "WxH", "the video's size (default 960x720); the picture keeps 4:3",
+     [](Options& o, const std::string& v) { return TakeVideoSize(v, o); },
+     "--video-size must be WIDTHxHEIGHT, both even, 16 to 8192 (e.g. 960x720)"},
+    {"--quiet", nullptr, "no progress line on the terminal during headless work",
+     [](Options& o, const std::string&) { return o.quiet = true; }, ""},
     {"--help", nullptr, "this text", [](Options& o, const std::string&) { return o.help = true; }, ""},
 };
 
@@ -135,12 +160,30 @@ std::vector<OutputFile> OutputFiles(const Options& o) {
         {"--trace", &o.traceFile},
         {"--console", &o.consoleFile},
         {"--io-trace", &o.ioTraceFile},
+        {"--video", &o.videoFile},
     };
     std::vector<OutputFile> named;
     for (const OutputFile& f : all) {
         if (!f.path->empty()) named.push_back(f);
     }
     return named;
+}
+
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 4 || text.size() - x - 1 > 4) return false;
+    int sizes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::string digits = i == 0 ? text.substr(0, x) : text.substr(x + 1);
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            sizes[i] = sizes[i] * 10 + (c - '0');
+        }
+        if (sizes[i] < 16 || sizes[i] > 8192 || sizes[i] % 2 != 0) return false;
+    }
+    width = sizes[0];
+    height = sizes[1];
+    return true;
 }
 
 bool DecodeKeyText(const std::string& text, std::string& ascii) {
@@ -227,6 +270,10 @@ std::string HelpText() {
         text += left + "\n";
     }
     return text +
+           "\n"
+           "In the window: F11 switches between the mixed and the scanline view; F12 or Ctrl+F5\n"
+           "saves a screenshot into the capture folder (an indexed PNG like the captures and a\n"
+           "mixed RGB PNG beside it, numbered, never overwriting); Alt+Enter toggles full screen.\n"
            "\n"
            "The exit status is the program's DOS return code (0); 1 when an output file could not\n"
            "be written in full; 2 for a bad command line, or a headless run that would wait for ever\n"

@@ -9,6 +9,8 @@
 #include "pc/gf1/gf1.h"
 #include "pc/sound_blaster/sound_blaster.h"
 
+#include "host/view/screen_view.h"
+
 namespace host {
 
 struct CardJumpers {
@@ -27,12 +29,21 @@ struct Options {
     std::string keys;              // typed at start
     std::optional<uint32_t> keyAt; // display frame of a key press
     std::set<uint32_t> captureFrames;
-    std::string captureDir = ".";
+    std::string captureDir = "captures";  // also where the window's screenshots go
     std::string wavFile;
     std::string traceFile;
     std::string consoleFile;
     std::string ioTraceFile;
     bool help = false;
+
+    // How the screen is shown and kept: the window's view, the captures'
+    // view, the video, the progress line.
+    View view = View::Mixed;
+    View captureView = View::Scanlines;  // the exact indexed PNGs
+    std::string videoFile;
+    int videoWidth = 960;
+    int videoHeight = 720;
+    bool quiet = false;
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` set.
@@ -45,6 +56,9 @@ struct OutputFile {
     const std::string* path;
 };
 std::vector<OutputFile> OutputFiles(const Options& options);
+
+// "WxH", both even (as the video codecs need), 16 to 8192.
+bool ParseVideoSize(const std::string& text, int& width, int& height);
 
 // Keys for --keys: printable ASCII, \e (Esc), \r (Enter), \b (backspace),
 // \\ (backslash) and ^C (Ctrl-C).

@@ -1,6 +1,6 @@
 // Indexed 8-bit PNG files of the machine's screen. Each file appears under
 // its name only once it is complete; `error`, when given, says why one
-// could not be written.
+// could not be written. Several threads may write files at once.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -10,11 +10,13 @@
 #include "display/frame_timer.h"
 #include "display/palette_fader.h"
 #include "display/video_mode.h"
+#include "host/capture_writer.h"
 #include "host/exit_status.h"
+#include "host/frame_files.h"
 #include "host/frame_list.h"
 #include "host/key_mapping.h"
-#include "host/png_writer.h"
 #include "host/replacing_file.h"
+#include "host/video_file.h"
 #include "music/player_state.h"
 #include "show/device_config.h"
 #include "show/program_main.h"
@@ -65,7 +67,9 @@ std::string MenuAnswers(const Options& options) {
     return keys;
 }
 
-Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {}
+Session::Session(const Options& options, pc::Machine& machine) : options_(options), machine_(machine) {
+    if (!options_.captureFrames.empty()) captures_ = std::make_unique<CaptureWriter>();
+}
 
 Session::~Session() {
     for (FILE* f : {trace_, console_, ioTrace_}) {
@@ -84,7 +88,7 @@ bool Session::Open(std::string& error) {
         !open(options_.ioTraceFile, ioTrace_)) {
         return false;
     }
-    if (recordingWav() && !wav_.Open(options_.wavFile, error)) return false;
+    if (!options_.wavFile.empty() && !wav_.Open(options_.wavFile, error)) return false;
     if (!options_.captureFrames.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.captureDir, ec);
@@ -99,6 +103,10 @@ bool Session::Open(std::string& error) {
             return false;
         }
     }
+    if (!options_.videoFile.empty()) {
+        video_ = OpenVideoFile(options_, error);
+        if (!video_) return false;
+    }
     return true;
 }
 
@@ -112,9 +120,14 @@ void Session::End(int status, std::string message) {
     if (!ending_) ending_ = Ending{status, std::move(message)};
 }
 
+void Session::Say(const std::string& message) {
+    if (progress_) progress_->Finish();  // the line comes back at its next update
+    std::fprintf(stderr, "trichrome: %s\n", message.c_str());
+}
+
 void Session::WriteFailed(const std::string& message) {
     if (writeFailed_) return;
-    std::fprintf(stderr, "trichrome: %s\n", message.c_str());
+    Say(message);
     writeFailed_ = true;
     End(OutputFailedStatus, "");
     machine_.RequestStop();
@@ -131,6 +144,22 @@ void Session::CheckWav() {
     WriteFailed(error);
 }
 
+// The card's sound, taken once a retrace for the WAV, the video and, in the
+// window, the player.
+void Session::DrainSound() {
+    pc::AudioOutput& card = ChosenCardOutput();
+    const std::span<const int16_t> taken = wav_.Drain(card, relay_);
+    CheckWav();
+    if (video_) video_->AddSound(taken.data(), taken.size(), card.format(), card.newestFrameTime);
+}
+
+// A capture's failure shows a few frames after it happened: the run stops
+// there, as at any output's failure.
+void Session::CheckCaptures() {
+    if (!captures_) return;
+    if (const auto failure = captures_->Failure()) WriteFailed(*failure);
+}
+
 void Session::WriteTraceLine(const ProgramView& view) {
     std::fprintf(trace_, "{\"frame\":%u,\"row\":%u,\"brightness\":%d,\"event\":%d,\"presented\":%" PRIu32 "}\n",
                  view.frame, view.row, view.brightness, view.event, view.presented);
@@ -143,12 +172,19 @@ void Session::FlushCapture() {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", pendingNumber_);
     const auto path = std::filesystem::path(options_.captureDir) / name;
-    std::string error;
-    if (pending_->textMode) {
-        std::fprintf(stderr, "trichrome: display frame %u was in text mode; not captured\n", pendingNumber_);
-    } else if (!writeFailed_ && !WriteIndexedPng(path.string(), pending_->width, pending_->height,
-                                                 pending_->pixels, pending_->dac, &error)) {
-        WriteFailed(error);
+    if (writeFailed_) {
+        // the run is ending; nothing more is written
+    } else if (options_.captureView == View::Mixed) {
+        // The view is drawn on the writer's threads too.
+        auto frame = std::make_shared<const pc::DisplayFrame>(std::move(*pending_));
+        captures_->Queue([path = path.string(), frame](std::string& error) {
+            return WriteMixedFramePng(path, *frame, &error);
+        });
+    } else if (pending_->textMode) {
+        Say("display frame " + std::to_string(pendingNumber_) + " was in text mode; not captured");
+    } else {
+        captures_->WriteIndexedPng(path.string(), pending_->width, pending_->height, std::move(pending_->pixels),
+                                   pending_->dac);
     }
     pending_.reset();
 }
@@ -158,10 +194,8 @@ void Session::FlushCapture() {
 // captured at the last of them.
 void Session::OnRetrace(pc::Vga& vga) {
     const pc::Time when = machine_.now();
-    if (recordingWav()) {
-        wav_.Drain(ChosenCardOutput(), relay_);
-        CheckWav();
-    }
+    if (takingSound()) DrainSound();
+    CheckCaptures();
     const ProgramView view = ReadProgramView();
     if (!haveLastFrame_ || view.frame != lastFrame_) OnNewFrame(view, when);
     if (options_.captureFrames.count(view.frame)) {
@@ -169,9 +203,10 @@ void Session::OnRetrace(pc::Vga& vga) {
         vga.ScanOut(*pending_);
         pendingNumber_ = view.frame;
     }
-    if (frameSink_) {
+    if (frameSink_ || video_) {
         vga.ScanOut(scratch_);
-        frameSink_(scratch_);
+        if (video_) video_->AddPicture(scratch_);
+        if (frameSink_) frameSink_(scratch_, view.frame);
     }
     WatchForStop(when);
 }
@@ -179,6 +214,7 @@ void Session::OnRetrace(pc::Vga& vga) {
 void Session::OnNewFrame(const ProgramView& view, pc::Time when) {
     FlushCapture();
     if (trace_ && haveLastFrame_) WriteTraceLine(view);
+    if (progress_) progress_->Update(view.frame, when);
     // At the first frame shown from N on: FrameCounter can skip a number, or
     // wrap past it.
     const bool wrapped = haveLastFrame_ && view.frame < lastFrame_;
@@ -232,13 +268,24 @@ int Session::Run() {
         });
     }
     for (char c : MenuAnswers(options_) + options_.keys) machine_.PressKey(KeyForCharacter(c));
+    const bool longWork = !options_.videoFile.empty() || !options_.captureFrames.empty() || !options_.wavFile.empty();
+    if (FILE* terminal = ProgressLine::Terminal(options_.headless && !options_.quiet && longWork)) {
+        progress_ = std::make_unique<ProgressLine>(
+            terminal, std::min<uint32_t>(ShowLengthFrames, options_.keyAt.value_or(ShowLengthFrames)));
+    }
     const int code = machine_.Run(show::ProgramMain);
     FlushCapture();
-    if (recordingWav()) {
-        wav_.Drain(ChosenCardOutput(), relay_);
-        std::string error;
-        if (!wav_.Close(error)) WriteFailed(error);
+    if (captures_) {
+        captures_->Finish();
+        CheckCaptures();
     }
+    if (takingSound()) {
+        DrainSound();
+        std::string error;
+        if (!options_.wavFile.empty() && !wav_.Close(error)) WriteFailed(error);
+        if (video_ && !video_->Close(error)) WriteFailed(error);
+    }
+    if (progress_) progress_->Finish();
     CloseFiles();
     WatchForStop(machine_.now());  // a signal while the files were closed
     if (writeFailed_) return OutputFailedStatus;  // already said

@@ -10,9 +10,12 @@
 #include <set>
 #include <string>
 
+#include "host/capture_writer.h"
 #include "host/options.h"
+#include "host/progress_line.h"
 #include "host/row_wait_watch.h"
 #include "host/stop_signals.h"
+#include "host/video/video_recorder.h"
 #include "host/wav_writer.h"
 #include "pc/machine.h"
 
@@ -40,15 +43,18 @@ public:
     // The exit status: the program's return code, or one of host/exit_status.h.
     int Run();
 
-    // Called by the window for each retrace, on the CPU thread.
-    void SetFrameSink(std::function<void(const pc::DisplayFrame&)> sink) { frameSink_ = std::move(sink); }
+    // Called by the window for each retrace, on the CPU thread, with the
+    // display frame (FrameCounter) it belongs to.
+    using FrameSink = std::function<void(const pc::DisplayFrame&, uint16_t displayFrame)>;
+    void SetFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
     // Asked at each display frame whether a stop signal has come.
     void SetStopSource(std::function<StopSignal()> source) { stopSource_ = std::move(source); }
 
     // The output of the card the program set up: the one --wav records.
     pc::AudioOutput& ChosenCardOutput();
-    bool recordingWav() const { return !options_.wavFile.empty(); }
-    // With --wav in the window, what the WAV writer drains is passed on here
+    // For --wav, --video or a player, the session takes the card's sound.
+    bool takingSound() const { return !options_.wavFile.empty() || !options_.videoFile.empty() || relay_; }
+    // In the window the card's sound the session takes is passed on here,
     // for the player.
     void SetAudioRelay(pc::AudioOutput* relay) { relay_ = relay; }
 
@@ -63,6 +69,10 @@ private:
     void OnNewFrame(const ProgramView& view, pc::Time when);
     void WatchForStop(pc::Time when);
     void FlushCapture();
+    void DrainSound();
+    // A message on its own line, past the progress line.
+    void Say(const std::string& message);
+    void CheckCaptures();
     void WriteTraceLine(const ProgramView& view);
     void CheckStream(FILE* file, const std::string& path);
     void CheckWav();
@@ -71,14 +81,15 @@ private:
     void End(int status, std::string message);
     void CloseFiles();
     void ReportWhatNeverCame() const;
-    int ExitStatus(int returnCode) const;
 
     const Options& options_;
     pc::Machine& machine_;
-    std::function<void(const pc::DisplayFrame&)> frameSink_;
+    FrameSink frameSink_;
     std::function<StopSignal()> stopSource_;
 
     WavWriter wav_;
+    std::unique_ptr<VideoRecorder> video_;
+    std::unique_ptr<ProgressLine> progress_;
     pc::AudioOutput* relay_ = nullptr;
     FILE* trace_ = nullptr;
     FILE* console_ = nullptr;
@@ -94,6 +105,7 @@ private:
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;
     std::set<uint32_t> shownCaptures_;
+    std::unique_ptr<CaptureWriter> captures_;  // with --capture-frames
     std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
     uint16_t pendingNumber_ = 0;
     pc::DisplayFrame scratch_;

@@ -65,7 +65,7 @@ bool WavWriter::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-void WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
+std::span<const int16_t> WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
     output.CatchUp();
     const WavFormat format = FormatOf(output);
     if (!formatFixed_) format_ = format;  // an empty file still says what the card plays
@@ -78,6 +78,7 @@ void WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
         relay->ring.Write(scratch_.data(), count);
     }
     Write(scratch_.data(), count, format);
+    return {scratch_.data(), count};
 }
 
 void WavWriter::Write(const int16_t* samples, size_t count, const WavFormat& format) {

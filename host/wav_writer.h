@@ -5,6 +5,8 @@
 // even when the disk filled up on the way.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,11 @@ public:
     WavWriter& operator=(const WavWriter&) = delete;
 
     bool Open(const std::string& path, std::string& error);
-    // Moves everything the card has played by the present into the file,
-    // and into `relay` too when one is given (a player that listens at the
-    // same time). On the machine's thread.
-    void Drain(pc::AudioOutput& output, pc::AudioOutput* relay = nullptr);
+    // Moves everything the card has played by the present into the file
+    // (when one is open), and into `relay` too when one is given (a player
+    // that listens at the same time). Returns the samples taken, valid until
+    // the next call. On the machine's thread.
+    std::span<const int16_t> Drain(pc::AudioOutput& output, pc::AudioOutput* relay = nullptr);
     // The first samples fix the file's format; later ones of another layout
     // are converted to it (a rate change cannot be, and is only noted).
     void Write(const int16_t* samples, size_t count, const WavFormat& format);

@@ -1,5 +1,6 @@
 // The show in an SDL window at 4:3: the machine runs in real time on its own
-// thread; this thread shows its screen and hands it the keys.
+// thread; this thread shows its screen in the view chosen (F11 switches),
+// saves screenshots (F12, Ctrl+F5) and hands the machine the other keys.
 #pragma once
 #include <string>
 
@@ -12,6 +13,6 @@ namespace host {
 // Returns the program's exit status. Without a display it returns
 // NoDisplayStatus with the reason in `error`, so that the caller can say
 // so (and a script fall back to a headless run).
-int RunWindow(Session& session, pc::Machine& machine, std::string& error);
+int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error);
 
 }  // namespace host

@@ -19,13 +19,15 @@ public:
     bool Resize(uint16_t segment, uint16_t paragraphs);  // function 4Ah
     uint16_t Allocate(uint16_t paragraphs);              // function 48h; 0 when refused
 
-private:
     struct Block {
         uint16_t segment;     // first paragraph after the control block
         uint32_t paragraphs;
         bool free;
     };
+    // In address order.
+    const std::vector<Block>& blocks() const { return blocks_; }
 
+private:
     void Split(size_t index, uint32_t paragraphs);
     void MergeFree();
 

@@ -340,6 +340,11 @@ bool Machine::DosResize(uint16_t paragraphs) {
     return done;
 }
 
+uint16_t Machine::ImageParagraphs() const {
+    const size_t imageBytes = config_.moduleImage.size() + ModuleTailBytes;
+    return static_cast<uint16_t>(ModuleSegment - DosArena::ProgramSegment + (imageBytes + 15) / 16);
+}
+
 // --- the host's side
 
 void Machine::PressKey(const KeyPress& key) {

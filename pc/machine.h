@@ -140,6 +140,9 @@ public:
     uint8_t DosReadKey();
     uint16_t DosAllocate(uint16_t paragraphs);
     bool DosResize(uint16_t paragraphs);
+    // The program's image in emulated memory: from the PSP to the end of the
+    // module's tail. A query, not a bus access.
+    uint16_t ImageParagraphs() const;
 
     // --- the host's side
     void PressKey(const KeyPress& key);  // any thread
@@ -164,6 +167,7 @@ public:
     Pit& pit() { return pit_; }
     Keyboard& keyboard() { return keyboard_; }
     Dma& dma() { return dma_; }
+    const DosArena& arena() const { return arena_; }
     SoundBlaster& soundBlaster() { return soundBlaster_; }
     AudioOutput& soundBlasterOutput() { return soundBlaster_.output(); }
     AudioOutput& gusOutput() { return gus_.output(); }

@@ -2,7 +2,10 @@
 # Installs the Debian packages that trichrome builds and tests with, when
 # they are missing. As root it runs apt-get; with sudo it uses sudo; otherwise
 # it prints the one command that would install them and fails.
-# (console-setup-linux brings the 8x16 console font of the window's text mode.)
+# (console-setup-linux brings the 8x16 console font of the window's text mode;
+# FFmpeg's libraries make --video, ffmpeg's ffprobe reads it back in a test;
+# xvfb gives bench/window/ a virtual display; nasm, dosbox, xvfb, xauth and
+# xdotool build TRICHROM.EXE and run it.)
 #
 #   scripts/install-deps.sh [--web] [PACKAGE...]
 #
@@ -12,7 +15,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux)
+          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux
+          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg xvfb
+          nasm dosbox xauth xdotool)
 if [ "${1:-}" = "--web" ]; then
   shift
   packages+=(emscripten nodejs node-acorn python3 chromium)

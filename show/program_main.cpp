@@ -23,8 +23,8 @@ namespace show {
 
 namespace {
 
-constexpr uint16_t ProgramBlockParagraphs = 0x6400;
 constexpr uint8_t TextMode = 0x03;
+constexpr char NotEnoughMemory[] = "Not enough free conventional memory to start trichrome.\r\n$";
 constexpr int32_t FloorStartY = 0x800000;  // 128 texels
 
 void BuildFixedTables() {
@@ -37,8 +37,13 @@ void BuildFixedTables() {
 
 }  // namespace
 
+// The block is cut to the image, so that what DOS hands out later lies
+// behind it; a block DOS gave smaller than the image cannot hold the program.
 void ProgramMain() {
-    platform::DosResizeProgramBlock(ProgramBlockParagraphs);
+    if (!platform::DosResizeProgramBlock(platform::ProgramImageParagraphs())) {
+        platform::DosPrintString(NotEnoughMemory);
+        platform::DosTerminate(1);
+    }
     effects::PrepareFirstTexture();
     engine3d::ComputeNormals(engine3d::MainMesh);
     BuildFixedTables();

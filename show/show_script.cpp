@@ -79,7 +79,7 @@ void FadeOutFirstHalf() { Fade(-70); }
 
 // 13: black from the next display frame; the second texture replaces the first.
 void SecondTexture() {
-    display::Brightness = 1;
+    display::SetBrightness(1);
     Fade(-1);
     effects::CrawlersEnabled = 0;
     effects::GlowPointsOff = 1;

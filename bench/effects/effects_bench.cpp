@@ -204,7 +204,8 @@ void CopyFaceFrame(Direction direction, FaceFrame& f) {
 
 // Frames walked and sorted beforehand and put back in turn; putting one back
 // copies about 11 KB, a few percent of the drawing.
-void DrawFaces(benchmark::State& state) {
+template <void (*Draw)()>
+void DrawShowFrames(benchmark::State& state) {
     PrepareMeshScene();
     constexpr int FrameCount = 64;
     std::vector<FaceFrame> frames(FrameCount);
@@ -218,11 +219,17 @@ void DrawFaces(benchmark::State& state) {
     for (auto _ : state) {
         CopyFaceFrame(Direction::Restore, frames[next]);
         next = (next + 1) % FrameCount;
-        engine3d::DrawFaces();
+        Draw();
         benchmark::ClobberMemory();
     }
 }
+
+void DrawFaces(benchmark::State& state) { DrawShowFrames<engine3d::DrawFaces>(state); }
 BENCHMARK(DrawFaces);
+
+// The way taken where the machine has no vector lanes (the real-mode build).
+void DrawFacesOneByOne(benchmark::State& state) { DrawShowFrames<engine3d::DrawFacesOneByOne>(state); }
+BENCHMARK(DrawFacesOneByOne);
 
 // All the image work of one frame of the second half, in the frame's order.
 void WholeImageFrame(benchmark::State& state) {

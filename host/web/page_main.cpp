@@ -46,7 +46,7 @@ public:
           audio_({&machine_.soundBlasterOutput(), &machine_.gusOutput()}) {}
 
     int Run() {
-        session_.SetFrameSink([this](const pc::DisplayFrame& frame) { OnRetrace(frame); });
+        session_.SetFrameSink([this](const pc::DisplayFrame& frame, uint16_t) { OnRetrace(frame); });
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebPage::OnKey);
         emscripten_set_click_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &WebPage::OnClick);
         emscripten_request_animation_frame_loop(&WebPage::OnAnimationFrame, this);

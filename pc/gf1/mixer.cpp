@@ -26,20 +26,25 @@ void Gf1Mixer::CatchUp() {
     const uint64_t slots = CyclesAt(time_.present(), SlotHz);
     if (slots < nextSlot_) return;
     const uint64_t blocks = (slots - nextSlot_) / active_ / BlockFrames;
+    if (blocks == 0) return;
     nextSlot_ += blocks * BlockFrames * active_;
     for (uint64_t b = 0; b < blocks; ++b) RenderFrames(BlockFrames);
+    output_.newestFrameTime = CycleTime(nextSlot_, SlotHz);
 }
 
 void Gf1Mixer::RenderUpTo(Time t) {
     const uint64_t slots = CyclesAt(t, SlotHz);
     if (slots < nextSlot_) return;
     uint64_t frames = (slots - nextSlot_) / active_;
+    if (frames == 0) return;
     nextSlot_ += frames * active_;
     while (frames > 0) {
         const int n = static_cast<int>(std::min<uint64_t>(frames, BlockFrames));
         RenderFrames(n);
         frames -= n;
     }
+    // A frame sounds once its voices' slots have passed.
+    output_.newestFrameTime = CycleTime(nextSlot_, SlotHz);
 }
 
 // Voices sum in 32 bits; the 16-bit output saturates rather than wraps.

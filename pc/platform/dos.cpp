@@ -12,6 +12,7 @@ void DosPrintString(const char* text) {
 }
 uint16_t DosAllocateMemory(uint16_t paragraphs) { return M().DosAllocate(paragraphs); }
 bool DosResizeProgramBlock(uint16_t paragraphs) { return M().DosResize(paragraphs); }
+uint16_t ProgramImageParagraphs() { return M().ImageParagraphs(); }
 void DosTerminate(uint8_t returnCode) { M().Terminate(returnCode); }
 
 }  // namespace platform

@@ -29,7 +29,8 @@ void SoundBlasterDac::PublishFormat() {
 }
 
 // A full ring drops whole frames: a stereo pair goes in whole or not at all.
-void SoundBlasterDac::Play(const uint8_t* bytes, size_t count) {
+// A frame sounds from its first (in stereo, left) byte on.
+void SoundBlasterDac::Play(const uint8_t* bytes, size_t count, Time first, Time period) {
     constexpr size_t Chunk = 512;
     int16_t samples[Chunk + 1];
     while (count > 0) {
@@ -44,11 +45,21 @@ void SoundBlasterDac::Play(const uint8_t* bytes, size_t count) {
         }
         const size_t total = waiting + n;
         const size_t channels = stereo_ ? 2 : 1;
-        output_.ring.WriteFrames(samples, total / channels, channels);
+        const size_t frames = total / channels;
+        output_.ring.WriteFrames(samples, frames, channels);
+        if (frames > 0) {
+            // Sample k of `samples` is byte k - waiting of this chunk.
+            const size_t newest = (frames - 1) * channels;
+            output_.newestFrameTime = newest < waiting ? leftTime_ : first + (newest - waiting) * period;
+        }
         leftWaiting_ = total % channels != 0;
-        if (leftWaiting_) left_ = samples[total - 1];
+        if (leftWaiting_) {
+            left_ = samples[total - 1];
+            leftTime_ = first + (n - 1) * period;
+        }
         bytes += n;
         count -= n;
+        first += n * period;
     }
 }
 

@@ -21,8 +21,9 @@ public:
     // Switching into or out of stereo: the next byte goes to the left side.
     void SetStereo(bool stereo);
     void SetSpeaker(bool on) { speaker_ = on; }
-    // The bytes the DSP plays, one after the other.
-    void Play(const uint8_t* bytes, size_t count);
+    // The bytes the DSP plays, one after the other, the first at `first`
+    // and each `period` after the one before.
+    void Play(const uint8_t* bytes, size_t count, Time first, Time period);
 
     bool stereo() const { return stereo_; }
     bool speaker() const { return speaker_; }
@@ -37,6 +38,7 @@ private:
     bool speaker_ = false;
     bool leftWaiting_ = false;
     int16_t left_ = 0;
+    Time leftTime_ = 0;
 };
 
 }  // namespace pc

@@ -206,7 +206,7 @@ void SoundBlaster::PlayTicksUpTo(Time t) {
         const uint64_t ticks = (t - transfer_.nextTick) / period + 1;
         const size_t wanted = static_cast<size_t>(std::min<uint64_t>({ticks, transfer_.bytesLeft, Chunk}));
         const size_t taken = dma_.TakeBytes(bytes, wanted);
-        dac_.Play(bytes, taken);
+        dac_.Play(bytes, taken, transfer_.nextTick, period);
         transfer_.bytesLeft -= static_cast<uint32_t>(taken);
         if (taken < wanted) {
             transfer_.nextTick += ticks * period;

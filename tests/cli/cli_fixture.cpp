@@ -1,7 +1,6 @@
 #include "tests/cli/cli_fixture.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,30 +11,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/host/png_read_back.h"
+
 namespace cli_test {
 
 Png ReadPng(const fs::path& path) {
+    const host::ReadPng read = host::ReadBack(path);
     Png png;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return png;
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return Png{};
-    }
-    png_init_io(p, f);
-    png_read_info(p, info);
-    png.width = static_cast<int>(png_get_image_width(p, info));
-    png.height = static_cast<int>(png_get_image_height(p, info));
-    png.indexed = png_get_color_type(p, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(p, info) == 8;
-    png.pixels.resize(static_cast<size_t>(png.width) * png.height);
-    for (int y = 0; y < png.height; ++y) png_read_row(p, &png.pixels[static_cast<size_t>(y) * png.width], nullptr);
-    png_read_end(p, nullptr);
-    png.complete = true;
-    png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(f);
+    png.width = read.width;
+    png.height = read.height;
+    png.indexed = read.colourType == PNG_COLOR_TYPE_PALETTE && read.bitDepth == 8;
+    png.pixels = read.pixels;
+    png.complete = read.complete;
     return png;
 }
 

@@ -57,14 +57,18 @@ TEST_F(HeadlessRun, CapturesShowTheInterleavedPictureAndTheTraceCountsEveryFrame
     EXPECT_GT(presented, 250);
 }
 
+// Every frame captured, so that the pictures queue for their writers: the
+// files are the same bytes whatever the threads' timing.
 TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
     for (const char* run : {"a", "b"}) {
-        ASSERT_EQ(Run("--headless --device none --key-at 120 --capture-frames 10,60,110 --capture-dir " +
+        ASSERT_EQ(Run("--headless --device none --key-at 120 --capture-frames 0-119 --capture-dir " +
                       (dir / run).string() + " --trace " + (dir / run).string() + ".jsonl"),
                   0);
     }
     EXPECT_EQ(ReadFile(dir / "a.jsonl"), ReadFile(dir / "b.jsonl"));
-    for (const char* name : {"frame-000010.png", "frame-000060.png", "frame-000110.png"}) {
+    for (int frame = 0; frame < 120; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
         const std::string a = ReadFile(dir / "a" / name);
         EXPECT_FALSE(a.empty()) << name;
         EXPECT_EQ(a, ReadFile(dir / "b" / name)) << name;

@@ -7,15 +7,10 @@
 
 #include "host/frame_list.h"
 #include "host/number_text.h"
+#include "tests/cli/parse_arguments.h"
 
 namespace host {
 namespace {
-
-std::optional<Options> Parse(std::vector<std::string> args, std::string& error) {
-    std::vector<char*> argv{const_cast<char*>("trichrome")};
-    for (auto& a : args) argv.push_back(a.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
-}
 
 TEST(Options, NumbersAreTheDigitsOfTheirBaseOnly) {
     uint32_t v = 7;

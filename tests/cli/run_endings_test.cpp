@@ -172,6 +172,33 @@ TEST_F(HeadlessRun, AFullDiskStopsTheRunAtTheFirstFailure) {
     ExpectWholeCaptures(dir / "cap");
 }
 
+// A capture too large for the disk, written while the run goes on: the
+// first such frame is the one named, every frame before it is whole, and
+// the run stops a few frames after it.
+TEST_F(HeadlessRun, ACaptureThatCannotBeWrittenStopsTheRunAtTheFirstFailure) {
+    Launch launch;
+    launch.fileSizeLimit = 30000;  // the picture's frames take about 29 to 32 KB
+    const pid_t run = StartTrichrome({"--headless", "--device", "none", "--trace", (dir / "t.jsonl").string(),
+                                      "--capture-frames", "0-65535", "--capture-dir", (dir / "cap").string()},
+                                     dir / "stderr.txt", launch);
+    ASSERT_EQ(WaitFor(run), 1);
+    const std::vector<std::string> lines = Lines(Errors());
+    ASSERT_EQ(lines.size(), 1u) << Errors();
+    std::smatch m;
+    const std::string folder = (dir / "cap").string();
+    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex("trichrome: cannot write " + folder +
+                                                         R"(/frame-(\d{6})\.png: File too large)")))
+        << lines[0];
+    const int failed = std::stoi(m[1]);
+    for (int frame = 0; frame < failed; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        EXPECT_TRUE(ReadPng(dir / "cap" / name).complete) << name;
+    }
+    ExpectWholeCaptures(dir / "cap");
+    EXPECT_LT(ExpectWholeTrace(dir / "t.jsonl"), failed + 100) << "stopped a few frames after the failure";
+}
+
 // Two runs capturing into one folder at once: each picture is one run's
 // whole file, renamed into place, never a mix of both.
 TEST_F(HeadlessRun, TwoRunsIntoOneCaptureFolderLeaveWholePictures) {

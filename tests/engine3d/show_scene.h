@@ -31,4 +31,14 @@ inline void SetAnglesAfterSteps(int steps) {
     engine3d::BaseEntry.angles[2] = static_cast<uint16_t>(60 * steps);
 }
 
+// The BaseEntry after that many display frames of the mesh's entry: it turns
+// all the time, flies in from the side and slows down before it comes to
+// rest in the middle (about as the show script's rows fall).
+inline void SetShowMotion(int steps) {
+    SetAnglesAfterSteps(steps);
+    const int fast = steps < 240 ? steps : 240;
+    const int slow = steps < 240 ? 0 : steps < 400 ? steps - 240 : 160;
+    engine3d::BaseEntry.position.x = 1600000 - 5000 * fast - 2500 * slow;
+}
+
 }  // namespace engine3d_scene

@@ -151,6 +151,14 @@ TEST(Machine, TheModuleLiesInTheProgramBlockWithItsTail) {
     });
 }
 
+TEST(Machine, TheImageEndsWithTheModulesTail) {
+    MachineConfig config;
+    config.moduleImage.assign(1000, 0);
+    Machine m(config);
+    // 1000 + 512 bytes behind the module's paragraph take 95 paragraphs.
+    EXPECT_EQ(m.ImageParagraphs(), Machine::ModuleSegment - DosArena::ProgramSegment + 95);
+}
+
 TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
     Machine m;
     std::vector<PortAccess> seen;

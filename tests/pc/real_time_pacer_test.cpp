@@ -5,21 +5,10 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/pc/fake_host_clock.h"
+
 namespace pc {
 namespace {
-
-// A host clock that moves only when told, or by the sleeps it is asked for.
-class FakeHostClock : public RealTimePacer::HostClock {
-public:
-    Time Now() override { return now; }
-    void Sleep(Time span) override {
-        sleeps.push_back(span);
-        now += span;
-    }
-
-    Time now = 123 * Second;  // an origin of its own, unlike emulated time's
-    std::vector<Time> sleeps;
-};
 
 struct PaceCase {
     const char* name;

@@ -6,24 +6,13 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/pc/fake_host_clock.h"
 
 namespace pc {
 namespace {
 
-class TestHostClock : public RealTimePacer::HostClock {
-public:
-    Time Now() override { return now; }
-    void Sleep(Time span) override {
-        sleeps.push_back(span);
-        now += span;
-    }
-
-    Time now = 5 * Second;
-    std::vector<Time> sleeps;
-};
-
 struct RealTimeMachine {
-    TestHostClock host;
+    FakeHostClock host;
     Machine machine{[this] {
         MachineConfig config;
         config.realTime = true;

@@ -1,7 +1,5 @@
 // The web build's PNG writer, read back by libpng: the same size, palette
 // and pixels as written, across the 64 KiB stored blocks.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,45 +8,12 @@
 #include <filesystem>
 
 #include "host/png_writer.h"
+#include "tests/host/png_read_back.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Read {
-    int width = 0, height = 0, colourType = -1;
-    std::vector<uint8_t> pixels;
-    std::vector<png_color> palette;
-};
-
-Read ReadBack(const fs::path& path) {
-    Read r;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return r;
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return Read{};
-    }
-    png_init_io(p, f);
-    png_read_info(p, info);
-    r.width = static_cast<int>(png_get_image_width(p, info));
-    r.height = static_cast<int>(png_get_image_height(p, info));
-    r.colourType = png_get_color_type(p, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(p, info, &colours, &count)) r.palette.assign(colours, colours + count);
-    const size_t rowBytes = png_get_rowbytes(p, info);
-    r.pixels.resize(rowBytes * r.height);
-    for (int y = 0; y < r.height; ++y) png_read_row(p, &r.pixels[rowBytes * y], nullptr);
-    png_read_end(p, nullptr);  // checks the data's checksum
-    png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(f);
-    return r;
-}
 
 class StoredPng : public ::testing::Test {
 protected:
@@ -68,7 +33,7 @@ TEST_F(StoredPng, AnIndexedScreenReadsBackExactly) {
         std::array<uint8_t, 768> dac{};
         for (int i = 0; i < 768; ++i) dac[i] = static_cast<uint8_t>(i % 64);
         ASSERT_TRUE(WriteIndexedPng(path.string(), size.width, size.height, pixels, dac));
-        const Read r = ReadBack(path);
+        const ReadPng r = ReadBack(path);
         EXPECT_EQ(r.width, size.width);
         EXPECT_EQ(r.height, size.height);
         EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_PALETTE);
@@ -88,7 +53,7 @@ TEST_F(StoredPng, AnRgbPictureReadsBackExactly) {
         pixels[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(255 - i % 251)};
     }
     ASSERT_TRUE(WriteRgbPng(path.string(), 160, 133, pixels));
-    const Read r = ReadBack(path);
+    const ReadPng r = ReadBack(path);
     EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_RGB);
     ASSERT_EQ(r.pixels.size(), pixels.size() * 3);
     EXPECT_EQ(0, std::memcmp(r.pixels.data(), pixels.data(), r.pixels.size()));

@@ -30,6 +30,11 @@ public:
     void Take(const pc::PortAccess& access, bool interruptsEnabled) {
         const auto offset = static_cast<uint16_t>(access.port - base_);
         const bool delayRead = offset == DramData && !access.write;
+        if (settlePending_) {
+            settlePending_ = false;
+            if (delayRead) return;
+            Push("unsettled", access.time);
+        }
         if (!delayRead) EndShortDelay();
         if (!open_) startEnabled_ = interruptsEnabled;
         open_ = true;
@@ -51,6 +56,7 @@ public:
 
 private:
     void TakeWrite(uint16_t offset, uint8_t value, pc::Time time) {
+        settlePending_ = offset == VoiceSelect || offset == RegisterSelect || offset == DataHigh;
         switch (offset) {
             case VoiceSelect: Push(Format("sel %u", value), time); break;
             case RegisterSelect: selected_ = value; break;
@@ -99,6 +105,7 @@ private:
     bool lowRead_ = false;
     bool open_ = false;
     bool startEnabled_ = true;
+    bool settlePending_ = false;
     int delayReads_ = 0;
     pc::Time delayTime_ = 0;
 };

@@ -2,7 +2,10 @@
 // register operations they make: "sel 3" (voice select), "w8 0D 40",
 // "w16 01 00DC", "r8 8D", "delay" (seven reads of the DRAM data port),
 // "out P+000 09" and "in P+006" for the card's other ports, and "out 20 20"
-// or "in 21" for the interrupt controllers.
+// or "in 21" for the interrupt controllers. Every write to a select or data
+// port must be followed by one read of the DRAM data port, the pause a real
+// card needs, which the texts leave out; where it is missing they say
+// "unsettled".
 #pragma once
 #include <cstdint>
 #include <string>

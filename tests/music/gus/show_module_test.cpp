@@ -84,10 +84,15 @@ private:
     uint16_t rows_ = 0;
 };
 
-// The loudness of each second of the card's stereo output.
+// The loudness of each second of the card's stereo output, counted from the
+// meter's start: what the card put out before (during the upload) is left
+// out, so that the seconds do not move with the upload's length.
 class LevelMeter {
 public:
-    explicit LevelMeter(pc::AudioOutput& output) : output_(output), samples_(1 << 16) {}
+    explicit LevelMeter(pc::AudioOutput& output) : output_(output), samples_(1 << 16) {
+        output_.CatchUp();
+        output_.ring.Discard();
+    }
 
     void Take(std::vector<double>& levels) {
         output_.CatchUp();
