@@ -511,6 +511,8 @@ TEST_F(Gf1Test, OutputIsRenderedUpToEachPortAccessAndInWholeBlocksForWhoeverTake
     gus.output().CatchUp();
     const size_t regular = gus.output().ring.Available() / 2;
     EXPECT_EQ(regular % Gf1Mixer::BlockFrames, 0u);
+    EXPECT_LE(gus.output().newestFrameTime, time.now()) << "the newest frame has sounded";
+    EXPECT_GT(gus.output().newestFrameTime + Gf1Mixer::BlockFrames * Second / (SlotHz / 16), time.now());
     EXPECT_GE(regular, static_cast<size_t>(0.020 * SlotHz / 16) - 2 * Gf1Mixer::BlockFrames);
 
     AdvanceBy(Millisecond);

@@ -301,6 +301,24 @@ TEST(SoundBlasterCatchUp, ANewRateMovesTheBlocksEnd) {
     EXPECT_EQ(rig.irqs.size(), 1u);
 }
 
+// What is heard is placed by when its newest frame starts to sound: its
+// byte's tick, in stereo its left byte's, also when that came in an earlier
+// catch-up than its right one.
+TEST(SoundBlasterCatchUp, TheNewestFrameSoundsFromItsFirstBytesTick) {
+    for (bool stereo : {false, true}) {
+        SCOPED_TRACE(stereo ? "stereo" : "mono");
+        Rig rig;
+        if (stereo) rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
+        const Time start = rig.PlayWholeBuffer();
+        rig.RunTo(start + 11 * At20000 - 1);  // bytes 0..10
+        rig.Drain();
+        EXPECT_EQ(rig.card.output().newestFrameTime, start + (stereo ? 8 : 10) * At20000);
+        rig.RunTo(start + 12 * At20000 - 1);  // byte 11
+        rig.Drain();
+        EXPECT_EQ(rig.card.output().newestFrameTime, start + (stereo ? 10 : 11) * At20000);
+    }
+}
+
 TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     Rig rig;
     rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
