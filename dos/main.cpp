@@ -1,6 +1,7 @@
-// TRICHROM.EXE's entry, called by dos/start.asm. With /FRAMES on the command
-// line, the program says after its end how many frames it drew in how many
-// display frames, for measurements from outside.
+// TRICHROM.EXE's entry, called by dos/start.asm. For measurements from
+// outside: with /FRAMES on the command line the program says after its end
+// how many frames it drew in how many display frames; with /PROFILE it
+// samples where its time goes (dos/profiler.h).
 #include <cstdint>
 
 #include "display/frame_timer.h"
@@ -8,6 +9,7 @@
 #include "dos/command_line.h"
 #include "dos/dos_call.h"
 #include "dos/port_io.h"
+#include "dos/profiler.h"
 #include "dos/program_exit.h"
 #include "dos/text_output.h"
 #include "music/player_state.h"
@@ -34,10 +36,22 @@ void PrintFrameSummary(uint8_t) {
     dos::Print(" rows\r\n");
 }
 
+bool frameSummary, profiling;
+
+void AfterShow(uint8_t returnCode) {
+    if (profiling) dos::StopProfiler();
+    if (frameSummary) PrintFrameSummary(returnCode);
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
     dos::LinearZero = reinterpret_cast<volatile uint8_t*>(uintptr_t{0} - uint32_t{dos::ProgramSegment()} * 16);
-    if (dos::CommandLineHas("/FRAMES")) dos::BeforeExit = PrintFrameSummary;
+    frameSummary = dos::CommandLineHas("/FRAMES");
+    if (dos::CommandLineHas("/PROFILE")) {
+        profiling = dos::StartProfiler();
+        if (!profiling) dos::Print("trichrome: no memory for the profile\r\n");
+    }
+    dos::BeforeExit = AfterShow;
     show::ProgramMain();
 }

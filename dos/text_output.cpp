@@ -1,22 +1,12 @@
 #include "dos/text_output.h"
 
-#include "dos/dos_call.h"
+#include "dos/file_output.h"
 
 namespace dos {
 
 namespace {
 
 constexpr uint16_t StandardOutput = 1;
-
-void WriteBytes(uint16_t handle, const char* bytes, uint16_t count) {
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = count;
-    r.ds = SegmentOf(bytes);
-    r.dx = OffsetOf(bytes);
-    Call<0x21>(r);
-}
 
 }  // namespace
 

@@ -36,37 +36,42 @@ uint16_t RoundedToTexels(int32_t a, int32_t b) {
     return static_cast<uint16_t>(sum >> 8);
 }
 
-uint8_t TexelAt(TexelStep at) {
-    return surfaces::Texture[(at.v & 0xFF00) | (at.u >> 8)];
+// A coordinate pair as the plain loop steps it: u in the upper half of a
+// 32-bit word, where it wraps as the word does and its whole texels are one
+// shift away; v as it is, its bits 8..15 unaffected by what carries past bit
+// 15. Both step with one 32-bit addition each.
+struct TexelWalk {
+    uint32_t u;
+    uint32_t v;
+};
+
+uint32_t WalkU(uint16_t u) { return uint32_t{u} << 16; }
+
+// Added, not or-ed, so that the two parts fold into the address.
+uint8_t TexelAt(TexelWalk at) {
+    return surfaces::Texture[(at.v & 0xFF00) + (at.u >> 24)];
 }
 
-TexelStep Advanced(TexelStep at, TexelStep step) {
-    return TexelStep{static_cast<uint16_t>(at.u + step.u), static_cast<uint16_t>(at.v + step.v)};
-}
-
-TexelStep Retreated(TexelStep at, TexelStep step) {
-    return TexelStep{static_cast<uint16_t>(at.u - step.u), static_cast<uint16_t>(at.v - step.v)};
-}
-
-// Two 16-bit additions per pixel; pixels are produced in pairs and stored
-// two at a time: columns 80..159 from the centre rightwards, then 79 down
-// to 0, each step subtracting.
+// Two additions per pixel; pixels are produced in pairs and stored two at a
+// time: columns 80..159 from the centre rightwards, then 79 down to 0, each
+// step subtracting.
 void DrawRowInPairs(uint8_t* row, TexelStep start, TexelStep step) {
-    TexelStep at = start;
+    const uint32_t du = WalkU(step.u), dv = step.v;
+    TexelWalk at{WalkU(start.u), start.v};
     for (int column = CentreColumn; column < surfaces::PictureWidth; column += 2) {
         uint8_t pair[2];
         pair[0] = TexelAt(at);
-        at = Advanced(at, step);
+        at = TexelWalk{at.u + du, at.v + dv};
         pair[1] = TexelAt(at);
-        at = Advanced(at, step);
+        at = TexelWalk{at.u + du, at.v + dv};
         std::memcpy(&row[column], pair, 2);
     }
-    at = start;
+    at = TexelWalk{WalkU(start.u), start.v};
     for (int column = CentreColumn - 1; column > 0; column -= 2) {
         uint8_t pair[2];
-        at = Retreated(at, step);
+        at = TexelWalk{at.u - du, at.v - dv};
         pair[1] = TexelAt(at);
-        at = Retreated(at, step);
+        at = TexelWalk{at.u - du, at.v - dv};
         pair[0] = TexelAt(at);
         std::memcpy(&row[column - 1], pair, 2);
     }

@@ -20,15 +20,20 @@ namespace {
 
 // Even rows: each source pixel, then its mix with the next byte of the
 // pixel array (which runs on into the next row; 0 after the last pixel).
+// From the last pixel back, so that the next byte is the one just read: no
+// iteration is special, which an optimiser would otherwise split off with
+// its Texture address as a constant (beyond a 16-bit displacement's reach
+// in the real-mode build).
 void UpsampleEvenRows(const uint8_t* pixels) {
-    for (int i = 0; i < TexturePicturePixels; ++i) {
+    uint8_t next = 0;
+    for (int i = TexturePicturePixels - 1; i >= 0; --i) {
         const uint8_t pixel = pixels[i];
-        const uint8_t next = (i + 1 < TexturePicturePixels) ? pixels[i + 1] : 0;
         const int row = i / TexturePictureSize;
         const int column = i % TexturePictureSize;
         uint8_t* out = &Texture[2 * row * TextureSize + 2 * column];
         out[0] = pixel;
         out[1] = MixColours(pixel, next);
+        next = pixel;
     }
 }
 

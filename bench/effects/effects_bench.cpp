@@ -22,6 +22,7 @@
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "engine3d/transform.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
 #include "surfaces/rix_image.h"
@@ -172,6 +173,31 @@ void WalkAndSort(benchmark::State& state) {
     }
 }
 BENCHMARK(WalkAndSort);
+
+// The walk's two per-frame stages on one frame of the show, each the way it
+// takes and the way taken where the machine has no vector lanes. Neither
+// branches on what it reads, so one frame stands for all.
+template <void (*Stage)(const uint16_t*)>
+void WalkStage(benchmark::State& state) {
+    PrepareMeshScene();
+    NextShowFrame();
+    engine3d::WalkObjectTable();
+    for (auto _ : state) {
+        engine3d::VertexBase = 0;
+        engine3d::FaceCount = 0;
+        Stage(engine3d::MainMesh);
+        benchmark::ClobberMemory();
+    }
+}
+
+void TransformVertices(benchmark::State& state) { WalkStage<engine3d::TransformObjectVerticesInLanes>(state); }
+BENCHMARK(TransformVertices);
+void TransformVerticesOneByOne(benchmark::State& state) { WalkStage<engine3d::TransformObjectVertices>(state); }
+BENCHMARK(TransformVerticesOneByOne);
+void ListFaces(benchmark::State& state) { WalkStage<engine3d::ListObjectFacesInLanes>(state); }
+BENCHMARK(ListFaces);
+void ListFacesOneByOne(benchmark::State& state) { WalkStage<engine3d::ListObjectFaces>(state); }
+BENCHMARK(ListFacesOneByOne);
 
 // What DrawFaces reads, for one frame.
 struct FaceFrame {

@@ -22,6 +22,31 @@ inline void VgaWrite8(uint16_t offset, uint8_t value) {
 inline void VgaWrite32(uint16_t offset, uint32_t value) {
     asm volatile("movl %k1, %%gs:(%k0)" : : "r"(uint32_t{offset}), "r"(value));
 }
+// The string writes: rep movsb or rep movsd with ES pointed at video memory
+// for the copy. An interrupt between two elements gets the program's ES from
+// its entry stub and gives this one back.
+namespace detail {
+template <typename Element>
+inline void VgaWriteString(uint16_t offset, const Element* from, uint16_t count) {
+    uint32_t to = offset, n = count;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %%gs\n\t"
+        "popw %%es\n\t"
+        "rep movs%z[element] (%%esi), %%es:(%%edi)\n\t"
+        "popw %%es"
+        : "+D"(to), "+S"(from), "+c"(n)
+        : [element] "m"(*from)
+        : "memory");
+}
+}  // namespace detail
+
+inline void VgaWriteBlock8(uint16_t offset, const uint8_t* bytes, uint16_t count) {
+    detail::VgaWriteString(offset, bytes, count);
+}
+inline void VgaWriteBlock32(uint16_t offset, const uint32_t* words, uint16_t count) {
+    detail::VgaWriteString(offset, words, count);
+}
 inline uint8_t VgaRead8(uint16_t offset) {
     uint8_t value;
     asm volatile("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(uint32_t{offset}));

@@ -36,7 +36,7 @@ int Shell(const std::string& command) {
 }  // namespace
 
 std::string TestFolder(const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("trichrome-dos-" + name);
+    const fs::path folder = fs::path(TRICHROME_DOS_TEST_RUNS) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder.string();

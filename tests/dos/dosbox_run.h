@@ -29,6 +29,8 @@ std::vector<std::string> Captures(const DosboxResult& run, const std::string& ex
 // build/host/trichrome --headless with `options`, in `folder`; its status.
 int RunHostShow(const std::string& folder, const std::string& options);
 
+// A fresh folder for one run, in this build's own tree: the same tests of
+// another build, run at the same time, have folders of their own.
 std::string TestFolder(const std::string& name);
 std::string ReadFile(const std::string& path);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,34 @@ INSTANTIATE_TEST_SUITE_P(Cards, DosKeyTest,
                                            Card{"Gus", "--device gus --port 240 --irq 5"},
                                            Card{"GusOnIrq11", "--device gus --port 240 --irq 11"}),
                          CardName);
+
+// --- the measurements
+
+// TRICHROM.EXE /FRAMES /PROFILE, ended by a key at the first frame: the
+// summary after the show, and the profile's counts, one per 8-byte slice of
+// the code segment, with samples in them; the machine as the show found it
+// (AFTER.COM, loaded where the program and its clock interrupt were, runs).
+TEST(DosMeasurementTest, TheSwitchesReportTheFramesAndWhereTheTimeWent) {
+    const DosboxResult run = RunDosbox("measurements", "--device gus --keys x --timeout 90 -- /FRAMES /PROFILE");
+    ASSERT_EQ(run.status, 0) << ReadFile(run.work + "/run.log");
+    EXPECT_EQ(run.returnCode, "rc 0");
+    EXPECT_EQ(run.after, "mode 03 key 78");
+    unsigned drawn = 0, shown = 0, whole = 0, tenth = 0, rows = 0;
+    const size_t at = run.output.find("trichrome: ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const char* summary = "trichrome: %u frames drawn in %u display frames (%u.%u per second), %u rows";
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, summary, &drawn, &shown, &whole, &tenth, &rows), 5) << run.output;
+    EXPECT_GE(drawn, 1u);
+    const std::string profile = ReadFile(run.work + "/c/PROFILE.BIN");
+    ASSERT_EQ(profile.size(), 0x10000u / 8 * 4);
+    uint64_t samples = 0;
+    for (size_t i = 0; i < profile.size(); i += 4) {
+        uint32_t count;
+        std::memcpy(&count, profile.data() + i, 4);
+        samples += count;
+    }
+    EXPECT_GT(samples, 0u);
+}
 
 // --- the sound
 

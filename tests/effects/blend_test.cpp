@@ -5,10 +5,15 @@
 #include <random>
 #include <vector>
 
+#include "assets/textures/texture_pictures.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
+#include "effects/floor.h"
+#include "effects/floor_row_table.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/sine_table.h"
 #include "surfaces/texture.h"
 
 namespace {
@@ -109,6 +114,31 @@ TEST_F(BlendTest, VectorsGiveTheTablesBytes) {
         for (int i = 0; i < surfaces::RgbBufferBytes; ++i) {
             ASSERT_EQ(surfaces::RgbBuffer[i], byTable[i]) << "trial " << trial << ", byte " << i;
         }
+    }
+}
+
+// Frames of the show: its texture and palette on the turning, sliding floor,
+// each frame blended into the picture the frames before left, both ways.
+TEST_F(BlendTest, ShowFramesBlendAsTheTable) {
+    surfaces::BuildSineTable();
+    effects::BuildFloorRowTable();
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
+    effects::FloorAngle = 0x0123;
+    effects::FloorPosition = {0x00345678, 0x00800000};
+    std::vector<uint8_t> byTable(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    for (int frame = 0; frame < 300; ++frame) {
+        effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - 7 * effects::FloorRotationSpeed);
+        effects::FloorPosition.x += 0x8000;
+        effects::DrawFloor();
+        std::memcpy(surfaces::RgbBuffer, byTable.data(), byTable.size());
+        effects::BlendBackgroundInVectors();
+        const std::vector<uint8_t> inVectors(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+        std::memcpy(surfaces::RgbBuffer, byTable.data(), byTable.size());
+        effects::BlendBackgroundByTable();
+        byTable.assign(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+        ASSERT_EQ(inVectors, byTable) << "frame " << frame;
     }
 }
 

@@ -97,40 +97,18 @@ protected:
     std::vector<uint8_t> textures_[engine3d::MaterialSlots];
 };
 
-// What the show's scene changes, put back when the test ends: the MainMesh's
-// normals, the Texture and its palette.
-class SceneKept {
-public:
-    SceneKept() {
-        std::memcpy(mesh_, engine3d::MainMesh, sizeof mesh_);
-        std::memcpy(texture_, surfaces::Texture, sizeof texture_);
-        std::memcpy(palette_, surfaces::TexturePalette, sizeof palette_);
-    }
-    ~SceneKept() {
-        std::memcpy(engine3d::MainMesh, mesh_, sizeof mesh_);
-        std::memcpy(surfaces::Texture, texture_, sizeof texture_);
-        std::memcpy(surfaces::TexturePalette, palette_, sizeof palette_);
-    }
-
-private:
-    uint16_t mesh_[sizeof engine3d::MainMesh / sizeof engine3d::MainMesh[0]];
-    uint8_t texture_[surfaces::TextureBytes];
-    surfaces::PaletteEntry palette_[surfaces::TexturePaletteSize];
-};
 
 // Every frame of the mesh's entry and of its turning at rest: the faces
 // cross the right edge while it flies in, and the top and bottom rows of the
 // picture all the time.
 TEST_F(RasteriserEqualityTest, ShowMotionPaintsAsFaceByFace) {
-    const SceneKept kept;
+    const engine3d_scene::SceneKept kept;
     engine3d_scene::PrepareShowScene();
     for (int slot = 0; slot < engine3d::MaterialSlots; ++slot) engine3d::FaceTextureTable[slot] = surfaces::Texture;
-    for (int step = 0; step < 1500; ++step) {
-        engine3d_scene::SetShowMotion(step);
-        engine3d::WalkObjectTable();
+    EXPECT_TRUE(AlongShowMotion(1500, [] {
         engine3d::SortFaceList();
-        ASSERT_TRUE(PaintTheSame()) << "frame " << step;
-    }
+        return PaintTheSame();
+    }));
 }
 
 // Small faces of each awkward kind, with texture coordinates that vary over

@@ -1,8 +1,9 @@
 // The engine's scene as the show draws the MainMesh: the tables and normals
 // of start-up, TexturePicture2 as the Texture, and the object visible and
-// turning about the pivot the show sets. For previews and benchmarks.
+// turning about the pivot the show sets. For previews, benchmarks and tests.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "assets/textures/texture_pictures.h"
 #include "engine3d/meshes.h"
@@ -13,6 +14,27 @@
 #include "surfaces/texture.h"
 
 namespace engine3d_scene {
+
+// What the show's scene changes, put back when the test ends: the MainMesh's
+// normals, the Texture and its palette.
+class SceneKept {
+public:
+    SceneKept() {
+        std::memcpy(mesh_, engine3d::MainMesh, sizeof mesh_);
+        std::memcpy(texture_, surfaces::Texture, sizeof texture_);
+        std::memcpy(palette_, surfaces::TexturePalette, sizeof palette_);
+    }
+    ~SceneKept() {
+        std::memcpy(engine3d::MainMesh, mesh_, sizeof mesh_);
+        std::memcpy(surfaces::Texture, texture_, sizeof texture_);
+        std::memcpy(surfaces::TexturePalette, palette_, sizeof palette_);
+    }
+
+private:
+    uint16_t mesh_[sizeof engine3d::MainMesh / sizeof engine3d::MainMesh[0]];
+    uint8_t texture_[surfaces::TextureBytes];
+    surfaces::PaletteEntry palette_[surfaces::TexturePaletteSize];
+};
 
 inline void PrepareShowScene() {
     surfaces::BuildSineTable();
