@@ -53,18 +53,4 @@ inline uint8_t VgaRead8(uint16_t offset) {
     return value;
 }
 
-// The string writes, `rep movsb` and `rep movsd` with ES on video memory
-// (GS's A000h) for the destination; an interrupt between two writes finds
-// the entry stubs setting ES for the handler and restoring it after.
-inline void VgaWriteBlock8(uint16_t offset, const uint8_t* bytes, uint16_t count) {
-    uint32_t to = offset, n = count;
-    asm volatile("pushw %%es\n\tpushw %%gs\n\tpopw %%es\n\trep movsb (%%esi), %%es:(%%edi)\n\tpopw %%es"
-                 : "+D"(to), "+S"(bytes), "+c"(n) : : "memory");
-}
-inline void VgaWriteBlock32(uint16_t offset, const uint32_t* words, uint16_t count) {
-    uint32_t to = offset, n = count;
-    asm volatile("pushw %%es\n\tpushw %%gs\n\tpopw %%es\n\trep movsl (%%esi), %%es:(%%edi)\n\tpopw %%es"
-                 : "+D"(to), "+S"(words), "+c"(n) : : "memory");
-}
-
 }  // namespace platform
