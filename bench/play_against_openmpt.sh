@@ -3,7 +3,10 @@
 # processes: on each card at the rate and layout that card plays (the
 # Sound Blaster mono at 20,000 Hz, the Pro stereo at 10,000 Hz, the GUS
 # stereo at its voices' rate), openmpt123 with its simplest resampler
-# (--filter 1) writing 16-bit samples. Each writes its WAV file. The two
+# (--filter 1) writing 16-bit samples. Each writes a new WAV file: the last
+# run's is removed before a run, so that neither is timed freeing the blocks
+# of the file it overwrites, which on this file system can take as long as
+# trichrome-play's rendering. The two
 # take turns, in ROUNDS rounds of RUNS runs each (hyperfine), so that a
 # change in the machine's load falls on both; the figures are the medians
 # of the rounds' medians: how many times faster trichrome-play is, and how
@@ -26,9 +29,11 @@ trap 'rm -rf "$work"' EXIT
 field() { od -An -tu"$3" -j"$2" -N"$3" "$1" | tr -d ' '; }
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# The median time of one command over `runs` runs, in seconds.
+# The median time of one command over `runs` runs, in seconds; the file it
+# writes is removed before each run.
 timed() {
-  hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$work/run.csv" "$1" >/dev/null 2>&1
+  hyperfine -N --style none --warmup 1 --runs "$runs" --prepare "rm -f $2" --export-csv "$work/run.csv" "$1" \
+    >/dev/null 2>&1
   awk -F, 'NR == 2 { print $4 }' "$work/run.csv"
 }
 
@@ -44,9 +49,9 @@ for device in sb sbpro gus; do
   : >"$work/ours" && : >"$work/theirs"
   for ((round = 0; round < rounds; ++round)); do
     if ((round % 2 == 0)); then
-      timed "$ours" >>"$work/ours" && timed "$theirs" >>"$work/theirs"
+      timed "$ours" "$work/play.wav" >>"$work/ours" && timed "$theirs" "$work/openmpt.wav" >>"$work/theirs"
     else
-      timed "$theirs" >>"$work/theirs" && timed "$ours" >>"$work/ours"
+      timed "$theirs" "$work/openmpt.wav" >>"$work/theirs" && timed "$ours" "$work/play.wav" >>"$work/ours"
     fi
   done
   awk -v card="$device" -v rate="$rate" -v channels="$channels" -v frames="$frames" \
