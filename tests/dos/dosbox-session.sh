@@ -4,6 +4,9 @@
 # from the moment the window is there, writing the mixer's output in
 # emulated time, and a screenshot (Ctrl-F5) at each of the given seconds
 # after that. Both land in WORK/captures; the shots are whole seconds.
+# WORK/shots.txt has a line for each shot taken: the size of the sound
+# capture when it was taken, which tells the emulated time of the shot
+# even when DOSBox falls behind the clock on a busy machine.
 #
 #   tests/dos/dosbox-session.sh --shots "S1 S2 ..." DOSBOX-RUN-OPTIONS...
 #
@@ -16,7 +19,7 @@ if [ "${1:-}" = --shots ]; then shots=$2; shift 2; fi
 work=
 for ((i = 1; i <= $#; ++i)); do [ "${!i}" = --work ] && { j=$((i + 1)); work=${!j}; }; done
 [ -n "$work" ] || { echo "$0: --work is needed" >&2; exit 2; }
-rm -rf "$work/captures"
+rm -rf "$work/captures" "$work/shots.txt"
 mkdir -p "$work"
 
 # The X server picks a free display itself and says which: runs side by side
@@ -31,12 +34,15 @@ export DISPLAY=:$(cat "$work/display")
 "$here/../../dos/dosbox-run.sh" --headless "$@" &
 dosbox=$!
 window=$(timeout 30 xdotool search --sync --name DOSBox | head -1) || { wait $dosbox; exit $?; }
-# DOSBox takes keys once its window is up; the capture file shows that it took this one.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
+# DOSBox takes keys once its window is up; the capture file shows that it
+# took this one. On a busy machine it may take a while to show: a second
+# press before then would stop the capture again, or, while the window is
+# still taking the focus, reach the program as a key that ends the show.
+recording() { ls "$work"/captures/*.wav >/dev/null 2>&1; }
+for attempt in 1 2 3 4 5 6; do
   sleep 0.3
   xdotool windowfocus --sync "$window" key ctrl+F6 2>/dev/null || true
-  sleep 0.2
-  ls "$work"/captures/*.wav >/dev/null 2>&1 && break
+  for _ in $(seq 30); do recording && break 2; sleep 0.1; done
 done
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 start=$(milliseconds)
@@ -45,6 +51,7 @@ for shot in $shots; do
   [ $left -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
   kill -0 $dosbox 2>/dev/null || break
   xdotool key ctrl+F5
+  stat -c %s "$work"/captures/*.wav >> "$work/shots.txt"
 done
 status=0
 wait $dosbox || status=$?

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, DosSoundTest,
 
 // --- the whole show
 
-// The frame of our capture (every tenth display frame, `captures/frame-N.png`)
+// The frame of our captures (`captures/frame-N.png`, those there are)
 // that looks most like `shot`, within two seconds of `around`.
 struct SceneMatch {
     int frame = -1;
@@ -174,8 +175,7 @@ struct SceneMatch {
 SceneMatch ClosestCapture(const std::string& captures, const Screen& shot, int around) {
     SceneMatch best;
     const std::vector<double> seen = SeenBlocks(shot, 8);
-    const int first = std::max(0, (around - 140) / 10 * 10);
-    for (int frame = first; frame <= around + 140; frame += 10) {
+    for (int frame = std::max(0, around - 140); frame <= around + 140; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         Screen capture;
@@ -219,6 +219,22 @@ Overlap Compare(const std::vector<bool>& shot, const std::vector<bool>& ours) {
     return Overlap{total == 0 ? 0 : static_cast<double>(both) / static_cast<double>(total), extra};
 }
 
+// Where in DOSBox's sound recording each shot was taken: from the size the
+// recording had then, which DOSBox writes in blocks of 16,384 frames, so
+// the middle of the block being filled. The clock of the session is not
+// good enough: on a busy machine DOSBox falls behind it.
+std::vector<double> ShotSeconds(const DosboxResult& run, const std::string& wav) {
+    constexpr double HalfABlock = 8192 / 44100.0;
+    std::vector<double> seconds;
+    std::istringstream sizes(ReadFile(run.work + "/shots.txt"));
+    for (size_t size = 0; sizes >> size;) seconds.push_back(WavSecondsIn(wav, size) + HalfABlock);
+    return seconds;
+}
+
+// Every tenth display frame, and every frame around the mesh's moment: the
+// mesh turns fast, so a tenth frame may be posed quite unlike the shot.
+constexpr char HostCaptures[] = "0-65535/10,6500-7500";
+
 // One run to the show's end without a key, on the GUS: return code 0 and
 // text mode; the music of the emulated GUS all through, at a steady offset;
 // and screens, at moments found through that offset, of the first credit,
@@ -234,8 +250,8 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
     EXPECT_EQ(run.after, "mode 03 key 00");
 
     const std::string host = TestFolder("whole-show-host");
-    ASSERT_EQ(RunHostShow(host, "--device gus --wav host.wav --trace trace.jsonl --capture-dir captures "
-                                "--capture-frames 0-65535/10"),
+    ASSERT_EQ(RunHostShow(host, std::string("--device gus --wav host.wav --trace trace.jsonl --capture-dir captures "
+                                "--capture-frames ") + HostCaptures),
               0);
     const std::vector<std::string> wavs = Captures(run, ".wav");
     ASSERT_EQ(wavs.size(), 1u);
@@ -250,13 +266,16 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
     const std::vector<std::string> pngs = Captures(run, ".png");
     ASSERT_EQ(pngs.size(), 3 * std::size(moments));
     const std::string trace = ReadFile(host + "/trace.jsonl");
+    const std::vector<double> shotSeconds = ShotSeconds(run, wavs[0]);
+    ASSERT_EQ(shotSeconds.size(), pngs.size()) << ReadFile(run.work + "/shots.txt");
     const auto best = [&](int moment, auto score) {
         double bestScore = -1;
         for (int k = 0; k < 3; ++k) {
             Screen shot;
-            EXPECT_TRUE(ReadScreen(pngs[3 * moment + k], shot)) << pngs[3 * moment + k];
+            const int n = 3 * moment + k;
+            EXPECT_TRUE(ReadScreen(pngs[n], shot)) << pngs[n];
             const double seconds =
-                moments[moment] - 1 + k - sound.Milliseconds() / 1000.0 - static_cast<double>(onset) * EnvelopeWindowSeconds;
+                shotSeconds[n] - sound.Milliseconds() / 1000.0 - static_cast<double>(onset) * EnvelopeWindowSeconds;
             const SceneMatch match = ClosestCapture(host + "/captures", shot, static_cast<int>(seconds * DisplayHertz));
             if (match.frame < 0) continue;
             bestScore = std::max(bestScore, score(shot, match));
@@ -276,12 +295,16 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
     EXPECT_GE(best(1, maskScore(208, 239, 0, 400)), 0.9) << "the logo";
     // The mesh over the second texture: the picture as seen is close to ours.
     const int meshFliesIn = FrameOfEvent(trace, 14);
+    std::string meshMatches;
     EXPECT_GE(best(2,
                    [&](const Screen&, const SceneMatch& match) {
+                       meshMatches += " frame " + std::to_string(match.frame) + " difference " +
+                                      std::to_string(match.difference).substr(0, 5) + ";";
                        return match.frame >= meshFliesIn && match.difference < 6 ? 1.0 : 0.0;
                    }),
               1.0)
-        << "the mesh over the second texture";
+        << "the mesh over the second texture (it flies in at frame " << meshFliesIn << "); closest:" << meshMatches;
+    std::printf("mesh shots, the closest of our captures:%s\n", meshMatches.c_str());
 }
 
 // --- too little memory

@@ -30,47 +30,73 @@ double Pearson(const double* a, const double* b, size_t n) {
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
-}  // namespace
-
-std::vector<double> WavEnvelope(const std::string& path, double skipSeconds) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
+// Where a PCM WAV file's samples lie and how they are laid out.
+struct WavLayout {
     uint32_t rate = 0;
-    int channels = 0, width = 0;
+    int channels = 0;
+    int width = 0;     // bytes per sample
+    size_t first = 0;  // of the data
+    size_t end = 0;
+    size_t FrameBytes() const { return static_cast<size_t>(channels * width); }
+};
+
+bool ReadLayout(const std::vector<uint8_t>& bytes, WavLayout& layout) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const uint32_t size = Little(bytes, at + 4, 4);
         const size_t body = at + 8;
         if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && body + 16 <= bytes.size()) {
-            channels = static_cast<int>(Little(bytes, body + 2, 2));
-            rate = Little(bytes, body + 4, 4);
-            width = static_cast<int>(Little(bytes, body + 14, 2)) / 8;
-        } else if (std::memcmp(&bytes[at], "data", 4) == 0 && rate != 0 && channels > 0 && (width == 1 || width == 2)) {
+            layout.channels = static_cast<int>(Little(bytes, body + 2, 2));
+            layout.rate = Little(bytes, body + 4, 4);
+            layout.width = static_cast<int>(Little(bytes, body + 14, 2)) / 8;
+        } else if (std::memcmp(&bytes[at], "data", 4) == 0 && layout.rate != 0 && layout.channels > 0 &&
+                   (layout.width == 1 || layout.width == 2)) {
+            layout.first = body;
             // Recorders that stop abruptly may leave the size unset.
-            const size_t end = size == 0 || body + size > bytes.size() ? bytes.size() : body + size;
-            const size_t frame = static_cast<size_t>(channels * width);
-            const auto window = static_cast<size_t>(rate * EnvelopeWindowSeconds);
-            std::vector<double> envelope;
-            double sum = 0;
-            size_t frames = 0;
-            const size_t first = body + static_cast<size_t>(rate * skipSeconds) * frame;
-            for (size_t p = first; p + frame <= end; p += frame) {
-                for (int c = 0; c < channels; ++c) {
-                    const size_t s = p + static_cast<size_t>(c * width);
-                    const double v = width == 1 ? (bytes[s] - 128) / 128.0
-                                                : static_cast<int16_t>(Little(bytes, s, 2)) / 32768.0;
-                    sum += v * v;
-                }
-                if (++frames == window) {
-                    envelope.push_back(std::sqrt(sum / static_cast<double>(window * channels)));
-                    sum = 0, frames = 0;
-                }
-            }
-            return envelope;
+            layout.end = size == 0 || body + size > bytes.size() ? bytes.size() : body + size;
+            return true;
         }
         at = body + size + (size & 1);
     }
-    return {};
+    return false;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::vector<double> WavEnvelope(const std::string& path, double skipSeconds) {
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    WavLayout wav;
+    if (!ReadLayout(bytes, wav)) return {};
+    const size_t frame = wav.FrameBytes();
+    const auto window = static_cast<size_t>(wav.rate * EnvelopeWindowSeconds);
+    std::vector<double> envelope;
+    double sum = 0;
+    size_t frames = 0;
+    const size_t first = wav.first + static_cast<size_t>(wav.rate * skipSeconds) * frame;
+    for (size_t p = first; p + frame <= wav.end; p += frame) {
+        for (int c = 0; c < wav.channels; ++c) {
+            const size_t s = p + static_cast<size_t>(c * wav.width);
+            const double v =
+                wav.width == 1 ? (bytes[s] - 128) / 128.0 : static_cast<int16_t>(Little(bytes, s, 2)) / 32768.0;
+            sum += v * v;
+        }
+        if (++frames == window) {
+            envelope.push_back(std::sqrt(sum / static_cast<double>(window * wav.channels)));
+            sum = 0, frames = 0;
+        }
+    }
+    return envelope;
+}
+
+double WavSecondsIn(const std::string& path, size_t fileBytes) {
+    WavLayout wav;
+    if (!ReadLayout(ReadBytes(path), wav) || fileBytes < wav.first) return -1;
+    return static_cast<double>((fileBytes - wav.first) / wav.FrameBytes()) / wav.rate;
 }
 
 Alignment BestAlignment(const std::vector<double>& earlier, const std::vector<double>& later, long maxOffset,

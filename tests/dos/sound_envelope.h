@@ -14,6 +14,11 @@ constexpr double EnvelopeWindowSeconds = 0.05;
 // starting `skipSeconds` into the sound. Empty when the file cannot be read.
 std::vector<double> WavEnvelope(const std::string& path, double skipSeconds = 0);
 
+// The seconds of sound in the first `fileBytes` bytes of the WAV file at
+// `path` (a recorder's file seen while it was being written); -1 when the
+// file cannot be read or those bytes end before the sound starts.
+double WavSecondsIn(const std::string& path, size_t fileBytes);
+
 struct Alignment {
     long offset = 0;           // windows by which `later` runs behind `earlier`
     double correlation = -1;   // Pearson's, over the overlap
