@@ -12,15 +12,20 @@ PROGRAM_STATE uint8_t LogoEnabled = 1;
 namespace {
 
 
-// The run's pixels that lie in plane p: every fourth screen column.
+// The run's pixels that lie in plane p, every fourth screen column: bytes
+// one after the other in the plane, one string write.
 void DrawRunInPlane(uint16_t pageBase, int row, int plane) {
     const assets::LogoRun run = assets::LogoRuns[row];
     const auto line = static_cast<uint16_t>(pageBase + (assets::LogoTop + row) * ScanlineBytes);
     int column = assets::LogoLeft + run.first;
     column += (plane - column % 4 + 4) % 4;
+    const int first = column;
+    uint8_t bytes[assets::LogoWidth / 4 + 1];
+    uint16_t count = 0;
     for (; column <= assets::LogoLeft + run.last; column += 4) {
-        platform::VgaWrite8(static_cast<uint16_t>(line + column / 4), assets::LogoBitmap[row][column - assets::LogoLeft]);
+        bytes[count++] = assets::LogoBitmap[row][column - assets::LogoLeft];
     }
+    if (count > 0) platform::VgaWriteBlock8(static_cast<uint16_t>(line + first / 4), bytes, count);
 }
 
 }  // namespace

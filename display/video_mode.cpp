@@ -4,6 +4,7 @@
 
 #include "assets/palettes/palettes.h"
 #include "display/logo.h"
+#include "display/scanline_words.h"
 #include "display/text_writer.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
@@ -28,25 +29,22 @@ constexpr uint8_t MaximumScanLine = 0x09, UnderlineLocation = 0x14, ModeControl 
 constexpr uint8_t EvenColumnPlanes = 0x03;
 constexpr uint8_t OddColumnPlanes = 0x0C;
 
-// One pass over every other picture column, starting at `firstColumn`:
-// four neighbouring bytes of a scanline come from four such pixels and go
-// out as one 32-bit write, landing in the two planes of the map mask.
+// A block's rows: the picture's rows lie one after the other in the page,
+// so several go out as one string write.
+constexpr int RowsPerBlock = 7;
+static_assert(surfaces::PictureHeight % RowsPerBlock == 0);
+
+PROGRAM_STATE uint32_t BlockWords[RowsPerBlock * WordsPerRow];
+
+// One pass over every other picture column, in blocks of 32-bit writes that
+// land in the two planes of the map mask.
 void PresentColumns(uint16_t pageBase, int firstColumn) {
-    for (int y = 0; y < surfaces::PictureHeight; ++y) {
-        const uint8_t* row = &surfaces::RgbBuffer[y * surfaces::RgbRowBytes];
-        const auto lineBase = static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes);
-        for (int group = 0; group < ScanlineBytes; group += 4) {
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int k = 0; k < 4; ++k) {
-                const uint8_t* pixel = &row[(2 * (group + k) + firstColumn) * 3];
-                red |= uint32_t{pixel[0]} << (8 * k);
-                green |= uint32_t{static_cast<uint8_t>(pixel[1] | GreenRampBase)} << (8 * k);
-                blue |= uint32_t{static_cast<uint8_t>(pixel[2] | BlueRampBase)} << (8 * k);
-            }
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + group), red);
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + ScanlineBytes + group), green);
-            platform::VgaWrite32(static_cast<uint16_t>(lineBase + 2 * ScanlineBytes + group), blue);
+    for (int y = 0; y < surfaces::PictureHeight; y += RowsPerBlock) {
+        for (int r = 0; r < RowsPerBlock; ++r) {
+            PackRow(&surfaces::RgbBuffer[(y + r) * surfaces::RgbRowBytes], firstColumn, &BlockWords[r * WordsPerRow]);
         }
+        platform::VgaWriteBlock32(static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes), BlockWords,
+                                  RowsPerBlock * WordsPerRow);
     }
 }
 

@@ -14,6 +14,8 @@
 #   --work DIR           configuration, drive C: and the results (default a temporary folder)
 #   --record FILE        the sound DOSBox mixes, raw 16-bit stereo at 44,100 Hz (SDL's disk driver)
 #   --headless           no window: SDL's dummy video driver (unless DISPLAY is set for Xvfb)
+#   --hold               nothing runs until WORK/c/GO.TXT exists: for a caller that first
+#                        sets DOSBox's own recorders going by their keys
 #   --timeout S          DOSBox is stopped after S seconds (default none)
 #
 # In --work the run leaves OUT.TXT (what the program printed), RC.TXT (its
@@ -22,7 +24,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 programs=$here/../build-dos program=TRICHROM.EXE device= port= irq= keys= cycles=max reserve=0
-work= record= headless= timeout=
+work= record= headless= hold= timeout=
 args=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -37,6 +39,7 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --record) record=$2; shift 2 ;;
     --headless) headless=1; shift ;;
+    --hold) hold=1; shift ;;
     --timeout) timeout=$2; shift 2 ;;
     --) shift; args=("$@"); break ;;
     *) echo "$0: unknown option $1" >&2; exit 2 ;;
@@ -68,12 +71,15 @@ esac
 [ -f "$programs/$program" ] || fail "$programs/$program is missing: build it with cmake --preset dos && cmake --build --preset dos"
 if [ -z "$work" ]; then work=$(mktemp -d); trap 'rm -rf "$work"' EXIT; fi
 mkdir -p "$work/c"
-rm -f "$work/c/OUT.TXT" "$work/c/RC.TXT" "$work/c/AFTER.TXT"
+rm -f "$work/c/OUT.TXT" "$work/c/RC.TXT" "$work/c/AFTER.TXT" "$work/c/GO.TXT"
 cp "$programs/$program" "$programs/KEYS.COM" "$programs/AFTER.COM" "$work/c/"
 
 run="$program ${args[*]:-}"
 reserving=
 [ "$reserve" -gt 0 ] && reserving="LOADFIX -$reserve > NUL"
+# DOSBox reads a folder once; RESCAN makes it look again for the file.
+holding=
+[ -n "$hold" ] && holding=$':HOLD\nRESCAN > NUL\nIF NOT EXIST GO.TXT GOTO HOLD'
 redirect=
 [ -n "$headless" ] && redirect=" > OUT.TXT"
 typed=$answers$keys
@@ -113,6 +119,7 @@ ems=false
 [autoexec]
 mount c "$work/c"
 c:
+$holding
 $reserving
 $([ -n "$typed" ] && echo "KEYS $typed")
 $run$redirect

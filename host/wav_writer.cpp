@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -65,6 +66,7 @@ bool WavWriter::Open(const std::string& path, std::string& error) {
 }
 
 std::span<const int16_t> WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
+    output.CatchUp();
     const WavFormat format = FormatOf(output);
     if (!formatFixed_) format_ = format;  // an empty file still says what the card plays
     const size_t channels = static_cast<size_t>(format.channels);
@@ -87,10 +89,20 @@ void WavWriter::Write(const int16_t* samples, size_t count, const WavFormat& for
     }
     if (!(format == format_)) formatChanged_ = true;
     const size_t before = bytes_.size();
-    const size_t channels = static_cast<size_t>(format.channels);
-    for (size_t frame = 0; frame + channels <= count; frame += channels) {
-        const int16_t* in = samples + frame;
-        for (int c = 0; c < format_.channels; ++c) WriteSample(SideOf(in, format.channels, c, format_.channels));
+    const size_t from = static_cast<size_t>(format.channels);
+    const size_t to = static_cast<size_t>(format_.channels);
+    const size_t frames = count / from;
+    bytes_.resize(before + frames * BytesPerFrame());
+    uint8_t* out = bytes_.data() + before;
+    if (from == to) {
+        PutSamples(samples, frames * to, out);
+    } else {
+        for (size_t f = 0; f < frames; ++f) {
+            for (int c = 0; c < format_.channels; ++c) {
+                const int16_t side = SideOf(samples + f * from, format.channels, c, format_.channels);
+                out = PutSamples(&side, 1, out);
+            }
+        }
     }
     // The RIFF sizes are 32 bits: the file stops, in whole frames, where
     // they would overflow, and its close reports it.
@@ -126,12 +138,21 @@ void WavWriter::Flush() {
     bytes_.clear();
 }
 
-void WavWriter::WriteSample(int16_t sample) {
+uint8_t* WavWriter::PutSamples(const int16_t* samples, size_t count, uint8_t* out) const {
     if (format_.bits == 8) {
-        bytes_.push_back(pc::Unsigned8FromSample(sample));
-    } else {
-        Put16(bytes_, static_cast<uint16_t>(sample));
+        pc::Unsigned8FromSamples(samples, count, out);
+        return out + count;
     }
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, samples, 2 * count);
+        return out + 2 * count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto sample = static_cast<uint16_t>(samples[i]);
+        *out++ = static_cast<uint8_t>(sample);
+        *out++ = static_cast<uint8_t>(sample >> 8);
+    }
+    return out;
 }
 
 std::vector<uint8_t> WavWriter::Header() const {

@@ -35,9 +35,10 @@ public:
     WavWriter& operator=(const WavWriter&) = delete;
 
     bool Open(const std::string& path, std::string& error);
-    // Moves everything waiting in the card's ring into the file (when one is
-    // open), and into `relay` too when one is given (a player that listens at
-    // the same time). Returns the samples taken, valid until the next call.
+    // Moves everything the card has played by the present into the file
+    // (when one is open), and into `relay` too when one is given (a player
+    // that listens at the same time). Returns the samples taken, valid until
+    // the next call. On the machine's thread.
     std::span<const int16_t> Drain(pc::AudioOutput& output, pc::AudioOutput* relay = nullptr);
     // The first samples fix the file's format; later ones of another layout
     // are converted to it (a rate change cannot be, and is only noted).
@@ -55,7 +56,8 @@ private:
     static constexpr size_t FlushBytes = 64 * 1024;
 
     size_t BytesPerFrame() const { return static_cast<size_t>(format_.channels) * (format_.bits / 8); }
-    void WriteSample(int16_t sample);
+    // The samples in the file's width, little-endian; returns the end.
+    uint8_t* PutSamples(const int16_t* samples, size_t count, uint8_t* out) const;
     std::vector<uint8_t> Header() const;
     // Appends bytes_ to the file; what the file took is counted even when it
     // took less.

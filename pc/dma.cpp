@@ -1,5 +1,9 @@
 #include "pc/dma.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -28,6 +32,19 @@ void Dma::Reset() {
     page_ = 0;
     baseAddress_ = baseCount_ = currentAddress_ = currentCount_ = 0;
     terminalCounts_ = 0;
+    WatchPage();
+}
+
+void Dma::Connect(std::function<void()> catchUp, std::function<void()> changed) {
+    catchUp_ = std::move(catchUp);
+    changed_ = std::move(changed);
+    memory_.SetWriteWatch(catchUp_);
+    WatchPage();
+}
+
+// The page register's bits above the first megabyte reach no memory.
+void Dma::WatchPage() {
+    memory_.WatchRange((uint32_t{page_} << 16) & (PhysicalMemory::Size - 1), 0x10000);
 }
 
 void Dma::WriteWordByte(uint16_t& base, uint16_t& current, uint8_t value) {
@@ -47,6 +64,7 @@ uint8_t Dma::ReadWordByte(uint16_t value) {
 }
 
 uint8_t Dma::In(uint16_t port) {
+    catchUp_();
     switch (port) {
         case Channel1AddressPort: return ReadWordByte(currentAddress_);
         case Channel1CountPort: return ReadWordByte(currentCount_);
@@ -56,10 +74,14 @@ uint8_t Dma::In(uint16_t port) {
 }
 
 void Dma::Out(uint16_t port, uint8_t value) {
+    catchUp_();
     switch (port) {
         case Channel1AddressPort: WriteWordByte(baseAddress_, currentAddress_, value); break;
         case Channel1CountPort: WriteWordByte(baseCount_, currentCount_, value); break;
-        case Channel1PagePort: page_ = value; break;
+        case Channel1PagePort:
+            page_ = value;
+            WatchPage();
+            break;
         case ClearFlipFlopPort: highByteNext_ = false; break;
         case SingleMaskPort:
             if ((value & ChannelBits) == Channel) masked_ = (value & MaskSetBit) != 0;
@@ -68,17 +90,44 @@ void Dma::Out(uint16_t port, uint8_t value) {
             if ((value & ChannelBits) == Channel) mode_ = value;
             break;
     }
+    changed_();
 }
 
-bool Dma::TakeByte(uint8_t& byte) {
-    if (masked_) return false;
-    const uint32_t linear = uint32_t{page_} << 16 | currentAddress_;
-    // Only a read transfer drives memory onto the bus; the device of a write
-    // or verify transfer latches the floating bus.
-    byte = (mode_ & ModeTransferBits) == ModeReadTransfer ? memory_.Read8(linear) : FloatingBus;
-    currentAddress_ = static_cast<uint16_t>(currentAddress_ + ((mode_ & ModeDecrement) ? -1 : 1));
-    if (currentCount_-- == 0) ReachTerminalCount();
-    return true;
+bool Dma::TakeByte(uint8_t& byte) { return TakeBytes(&byte, 1) == 1; }
+
+// In runs that end at the terminal count or where the address wraps in its
+// page, so that an increasing run is one block of memory.
+size_t Dma::TakeBytes(uint8_t* to, size_t count) {
+    size_t taken = 0;
+    while (taken < count && !masked_) {
+        const bool down = mode_ & ModeDecrement;
+        const size_t toTerminal = size_t{currentCount_} + 1;
+        const size_t toWrap = down ? size_t{currentAddress_} + 1 : 0x10000 - size_t{currentAddress_};
+        const size_t run = std::min({count - taken, toTerminal, toWrap});
+        const uint32_t page = uint32_t{page_} << 16;
+        // Only a read transfer drives memory onto the bus; the device of a
+        // write or verify transfer latches the floating bus.
+        if ((mode_ & ModeTransferBits) != ModeReadTransfer) {
+            std::memset(to + taken, FloatingBus, run);
+        } else if (!down) {
+            memory_.ReadBlock(page | currentAddress_, to + taken, run);
+        } else {
+            for (size_t i = 0; i < run; ++i) {
+                to[taken + i] = memory_.Read8(page | static_cast<uint32_t>(currentAddress_ - i));
+            }
+        }
+        taken += run;
+        currentAddress_ = static_cast<uint16_t>(down ? currentAddress_ - run : currentAddress_ + run);
+        currentCount_ = static_cast<uint16_t>(currentCount_ - run);
+        if (run == toTerminal) ReachTerminalCount();
+    }
+    return taken;
+}
+
+uint32_t Dma::BytesBeforeMask() const {
+    if (masked_) return 0;
+    if (mode_ & ModeAutoInitialise) return UINT32_MAX;
+    return uint32_t{currentCount_} + 1;
 }
 
 void Dma::ReachTerminalCount() {

@@ -1,14 +1,12 @@
 #include "pc/machine.h"
 
-#include <cassert>
+#include <algorithm>
 
 #include "pc/program_state.h"
 
 namespace pc {
 
 namespace {
-
-Machine* current = nullptr;
 
 constexpr uint32_t BiosTickCount = 0x46C;
 constexpr uint16_t ProgramCodeSegment = DosArena::ProgramSegment + 0x10;
@@ -53,12 +51,7 @@ Machine::Machine(MachineConfig config)
 }
 
 Machine::~Machine() {
-    if (current == this) current = nullptr;
-}
-
-Machine& Machine::Current() {
-    assert(current && "a platform call outside Machine::Run");
-    return *current;
+    if (current_ == this) current_ = nullptr;
 }
 
 void Machine::InstallBios() {
@@ -89,7 +82,7 @@ void Machine::Reset() {
     interruptFlag_ = true;
     aborted_ = false;
     abortMessage_.clear();
-    stopRequested_ = false;
+    hostRequests_.fetch_and(static_cast<uint8_t>(~StopRequested));
     memory_.Clear();
     pic_.Reset();
     pit_.Reset();
@@ -110,7 +103,12 @@ void Machine::Reset() {
     pic_.Out(Pic::SlaveMaskPort, BiosSlaveMask);
     LoadProgramImage();
     RestoreProgramLoadState();
-    if (config_.realTime) pacer_.Start(now());
+    if (config_.realTime) StartPacing();
+}
+
+void Machine::StartPacing() {
+    pacer_.Start(now());
+    paceCheck_ = pacer_.nextCheck();
 }
 
 // The module lies at a paragraph boundary in the program's block, followed by
@@ -127,14 +125,14 @@ void Machine::LoadProgramImage() {
 int Machine::Run(const std::function<void()>& entry) {
     assert(!running_);
     Reset();
-    current = this;
+    current_ = this;
     running_ = true;
     if (setjmp(exitPoint_) == 0) {
         entry();
         returnCode_ = 0;  // a program that returns ends as with return code 0
     }
     running_ = false;
-    current = nullptr;
+    current_ = nullptr;
     return returnCode_;
 }
 
@@ -152,52 +150,77 @@ void Machine::Abort(int status, const char* message) {
 
 // --- the bus
 
-void Machine::Access(Time cost) {
-    Time until = now() + cost;
-    if (config_.realTime && until >= pacer_.nextCheck()) until = pacer_.Pace(until);
-    if (hostKeysWaiting_.load(std::memory_order_relaxed)) DeliverHostKeys();
-    if (stopRequested_.load(std::memory_order_relaxed)) Abort(0, "stopped by the host");
+void Machine::AccessThroughEvents(Time until) {
+    if (config_.realTime && until >= pacer_.nextCheck()) {
+        // The host's audio thread hears only what the cards have rendered.
+        soundBlasterOutput().CatchUp();
+        gusOutput().CatchUp();
+        until = pacer_.Pace(until);
+        paceCheck_ = pacer_.nextCheck();
+    }
+    if (hostRequests_.load(std::memory_order_relaxed) & KeysWaiting) DeliverHostKeys();
+    if (hostRequests_.load(std::memory_order_relaxed) & StopRequested) Abort(0, "stopped by the host");
     timeline_.AdvanceTo(until);
 }
 
-uint8_t Machine::PortIn(uint16_t port) {
-    Access(config_.profile.portAccess);
-    const uint8_t value = ports_.In(port);
-    if (portObserver_) portObserver_(PortAccess{now(), port, value, false});
-    TakeInterrupts();
-    return value;
+size_t Machine::QuietAccesses(Time cost, size_t count) const {
+    if (hostRequests_.load(std::memory_order_relaxed) != 0) return 0;
+    const Time limit = std::min(timeline_.NextDue(), paceCheck_);
+    if (limit <= now()) return 0;
+    if (cost == 0) return count;
+    return static_cast<size_t>(std::min<Time>(count, (limit - now() - 1) / cost));
 }
 
-void Machine::PortOut(uint16_t port, uint8_t value) {
-    Access(config_.profile.portAccess);
-    if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
-    ports_.Out(port, value);
-    TakeInterrupts();
-}
-
-void Machine::VideoWrite8(uint16_t offset, uint8_t value) {
-    Access(config_.profile.videoWrite8);
+void Machine::VideoWrite8ThroughEvents(uint16_t offset, uint8_t value) {
+    AccessThroughEvents(now() + config_.profile.videoWrite8);
     vga_.WriteMemory8(offset, value);
     TakeInterrupts();
 }
 
-void Machine::VideoWrite32(uint16_t offset, uint32_t value) {
-    Access(config_.profile.videoWrite32);
+void Machine::VideoWrite32ThroughEvents(uint16_t offset, uint32_t value) {
+    AccessThroughEvents(now() + config_.profile.videoWrite32);
     vga_.WriteMemory32(offset, value);
     TakeInterrupts();
 }
 
-uint8_t Machine::VideoRead8(uint16_t offset) {
-    Access(config_.profile.videoRead8);
+uint8_t Machine::VideoRead8ThroughEvents(uint16_t offset) {
+    AccessThroughEvents(now() + config_.profile.videoRead8);
     const uint8_t value = vga_.ReadMemory8(offset);
     TakeInterrupts();
     return value;
 }
 
-void Machine::SetInterruptFlag(bool enabled) {
-    Access(config_.profile.interruptFlag);
-    interruptFlag_ = enabled;
-    TakeInterrupts();
+template <typename Item, typename Quiet, typename Single>
+void Machine::VideoWriteBlock(Time cost, uint16_t offset, const Item* items, size_t count, Quiet quiet, Single single) {
+    while (count > 0) {
+        const size_t n = QuietAccesses(cost, count);
+        if (n > 0) {
+            timeline_.AdvanceQuietly(now() + n * cost);
+            quiet(offset, items, n);
+            offset = static_cast<uint16_t>(offset + sizeof(Item) * n);
+            items += n;
+            count -= n;
+            if (count == 0) return;
+        }
+        single(offset, *items);
+        offset = static_cast<uint16_t>(offset + sizeof(Item));
+        ++items;
+        --count;
+    }
+}
+
+void Machine::VideoWriteBlock8(uint16_t offset, const uint8_t* bytes, size_t count) {
+    VideoWriteBlock(
+        config_.profile.videoWrite8, offset, bytes, count,
+        [this](uint16_t at, const uint8_t* from, size_t n) { vga_.WriteMemoryBlock8(at, from, n); },
+        [this](uint16_t at, uint8_t byte) { VideoWrite8(at, byte); });
+}
+
+void Machine::VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count) {
+    VideoWriteBlock(
+        config_.profile.videoWrite32, offset, words, count,
+        [this](uint16_t at, const uint32_t* from, size_t n) { vga_.WriteMemoryBlock32(at, from, n); },
+        [this](uint16_t at, uint32_t word) { VideoWrite32(at, word); });
 }
 
 void Machine::Idle(Time limit) {
@@ -293,7 +316,7 @@ uint8_t Machine::DosReadKey() {
     TakeInterrupts();
     uint16_t key = 0;
     while (!keyboard_.TakeKey(key)) {
-        const bool coming = keyboard_.HasPendingKey() || hostKeysWaiting_.load();
+        const bool coming = keyboard_.HasPendingKey() || (hostRequests_.load() & KeysWaiting);
         if (!coming && !config_.realTime) {
             Abort(2, "the program waits for a key that no option will type");
         }
@@ -327,7 +350,7 @@ uint16_t Machine::ImageParagraphs() const {
 void Machine::PressKey(const KeyPress& key) {
     std::lock_guard<std::mutex> lock(hostKeysMutex_);
     hostKeys_.push_back(key);
-    hostKeysWaiting_ = true;
+    hostRequests_.fetch_or(KeysWaiting);
 }
 
 // The host types as a person would: the next key once the keyboard has sent
@@ -339,12 +362,12 @@ void Machine::DeliverHostKeys() {
     {
         std::lock_guard<std::mutex> lock(hostKeysMutex_);
         if (hostKeys_.empty()) {
-            hostKeysWaiting_ = false;
+            hostRequests_.fetch_and(static_cast<uint8_t>(~KeysWaiting));
             return;
         }
         key = hostKeys_.front();
         hostKeys_.erase(hostKeys_.begin());
-        hostKeysWaiting_ = !hostKeys_.empty();
+        if (hostKeys_.empty()) hostRequests_.fetch_and(static_cast<uint8_t>(~KeysWaiting));
     }
     keyboard_.Press(key);
     pic_.Raise(KeyboardIrq);

@@ -1,8 +1,12 @@
 // The emulated PC. One host thread runs the program on it; every platform/
 // call is a bus access that advances emulated time, fires due device events
-// and, with the interrupt flag set, takes pending interrupts.
+// and, with the interrupt flag set, takes pending interrupts. An access that
+// no event falls due within, with nothing from the host waiting, only moves
+// the clock and touches its device: nothing can have changed the interrupt
+// controller since the last access took what it could.
 #pragma once
 #include <atomic>
+#include <cassert>
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
@@ -58,7 +62,10 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     // The machine that platform/ calls reach: the one running a program.
-    static Machine& Current();
+    static Machine& Current() {
+        assert(current_ && "a platform call outside Machine::Run");
+        return *current_;
+    }
 
     // Resets the devices, puts the program into its load-time state, runs
     // `entry` until it ends through DOS and returns its return code.
@@ -72,13 +79,49 @@ public:
     const std::string& abortMessage() const { return abortMessage_; }
 
     // --- the bus
-    void Access(Time cost);
-    uint8_t PortIn(uint16_t port);
-    void PortOut(uint16_t port, uint8_t value);
-    void VideoWrite8(uint16_t offset, uint8_t value);
-    void VideoWrite32(uint16_t offset, uint32_t value);
-    uint8_t VideoRead8(uint16_t offset);
-    void SetInterruptFlag(bool enabled);
+    // Moves the clock on by an access of `cost`, firing what falls due. True
+    // when that was all: nothing fell due and no host key or stop waited.
+    bool Access(Time cost) {
+        if (QuietAccess(cost)) return true;
+        AccessThroughEvents(now() + cost);
+        return false;
+    }
+    uint8_t PortIn(uint16_t port) {
+        Access(config_.profile.portAccess);
+        const uint8_t value = ports_.In(port);
+        if (portObserver_) portObserver_(PortAccess{now(), port, value, false});
+        TakeAnyInterrupts();
+        return value;
+    }
+    void PortOut(uint16_t port, uint8_t value) {
+        Access(config_.profile.portAccess);
+        if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
+        ports_.Out(port, value);
+        TakeAnyInterrupts();
+    }
+    void VideoWrite8(uint16_t offset, uint8_t value) {
+        if (!QuietAccess(config_.profile.videoWrite8)) return VideoWrite8ThroughEvents(offset, value);
+        vga_.WriteMemory8(offset, value);
+    }
+    void VideoWrite32(uint16_t offset, uint32_t value) {
+        if (!QuietAccess(config_.profile.videoWrite32)) return VideoWrite32ThroughEvents(offset, value);
+        vga_.WriteMemory32(offset, value);
+    }
+    // `count` writes of `bytes` (32-bit `words`) from `offset` up, as a
+    // string write makes them: each at the cost of one, with interrupts
+    // taken between them. The block goes to the VGA in one piece up to the
+    // write within which an event falls due.
+    void VideoWriteBlock8(uint16_t offset, const uint8_t* bytes, size_t count);
+    void VideoWriteBlock32(uint16_t offset, const uint32_t* words, size_t count);
+    uint8_t VideoRead8(uint16_t offset) {
+        if (!QuietAccess(config_.profile.videoRead8)) return VideoRead8ThroughEvents(offset);
+        return vga_.ReadMemory8(offset);
+    }
+    void SetInterruptFlag(bool enabled) {
+        const bool quiet = Access(config_.profile.interruptFlag);
+        interruptFlag_ = enabled;
+        if (!quiet || enabled) TakeInterrupts();
+    }
     bool interruptFlag() const { return interruptFlag_; }
     // Advances to the next device event (or by `limit`) with nothing to do,
     // as a CPU waiting in a loop would.
@@ -108,11 +151,11 @@ public:
     void SetPortObserver(std::function<void(const PortAccess&)> observer) { portObserver_ = std::move(observer); }
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
-    void RequestStop() { stopRequested_ = true; }
+    void RequestStop() { hostRequests_.fetch_or(StopRequested); }
     // Real time: after the host held the CPU thread (a pause), time goes on
     // from here instead of jumping ahead to catch up. CPU thread only.
     void ResumeRealTime() {
-        if (config_.realTime) pacer_.Start(now());
+        if (config_.realTime) StartPacing();
     }
 
     Time now() const { return timeline_.now(); }
@@ -130,10 +173,36 @@ public:
     AudioOutput& gusOutput() { return gus_.output(); }
 
 private:
+    static inline Machine* current_ = nullptr;
+
+    // True, with the clock moved on, when an access of `cost` only moves it.
+    bool QuietAccess(Time cost) {
+        const Time until = now() + cost;
+        return until < paceCheck_ && hostRequests_.load(std::memory_order_relaxed) == 0 &&
+               timeline_.AdvanceQuietly(until);
+    }
+    void AccessThroughEvents(Time until);
+    // The video accesses' whole paths, apart from their quiet case inline,
+    // so that the quiet one stays small.
+    void VideoWrite8ThroughEvents(uint16_t offset, uint8_t value);
+    void VideoWrite32ThroughEvents(uint16_t offset, uint32_t value);
+    uint8_t VideoRead8ThroughEvents(uint16_t offset);
+    // How many more accesses of `cost`, up to `count`, only move the clock.
+    size_t QuietAccesses(Time cost, size_t count) const;
+    // A string write of `count` items: `quiet(offset, from, n)` writes n of
+    // them that only move the clock, `single(offset, item)` one through the
+    // whole path.
+    template <typename Item, typename Quiet, typename Single>
+    void VideoWriteBlock(Time cost, uint16_t offset, const Item* items, size_t count, Quiet quiet, Single single);
+    void StartPacing();
     void Reset();
     void LoadProgramImage();
     void InstallBios();
     void TakeInterrupts();
+    // A device may have raised a line: the common case, none, inline.
+    void TakeAnyInterrupts() {
+        if (interruptFlag_ && pic_.AnyRequest()) TakeInterrupts();
+    }
     void DeliverHostKeys();
     FarAddress AddressOf(void* key) const;
 
@@ -151,6 +220,8 @@ private:
     TextConsole console_;
     DosArena arena_;
     RealTimePacer pacer_;
+    // The next time the pacer must look at the host clock (never in virtual time).
+    Time paceCheck_ = Timeline::Never;
 
     bool interruptFlag_ = true;
 
@@ -167,8 +238,9 @@ private:
 
     std::mutex hostKeysMutex_;
     std::vector<KeyPress> hostKeys_;
-    std::atomic<bool> hostKeysWaiting_{false};
-    std::atomic<bool> stopRequested_{false};
+    // What the host has left for the CPU thread, one bit each.
+    enum : uint8_t { KeysWaiting = 1, StopRequested = 2 };
+    std::atomic<uint8_t> hostRequests_{0};
 
     std::jmp_buf exitPoint_;
     int returnCode_ = 0;

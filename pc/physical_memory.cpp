@@ -41,7 +41,7 @@ void ForEachPiece(uint32_t linear, size_t size, Copy copy) {
 
 }  // namespace
 
-void PhysicalMemory::ReadBlock(uint32_t linear, uint8_t* to, size_t size) const {
+void PhysicalMemory::ReadWrappingBlock(uint32_t linear, uint8_t* to, size_t size) const {
     ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
         std::memcpy(to + done, bytes_.data() + at, piece);
     });
@@ -49,8 +49,10 @@ void PhysicalMemory::ReadBlock(uint32_t linear, uint8_t* to, size_t size) const 
 
 void PhysicalMemory::WriteBlock(uint32_t linear, const uint8_t* from, size_t size) {
     ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
+        if (Watched(at, piece)) beforeWatchedWrite_();
         std::memcpy(bytes_.data() + at, from + done, piece);
     });
+    written_ = written_ || size > 0;
 }
 
 void PhysicalMemory::Load(uint32_t linear, const uint8_t* data, size_t size) { WriteBlock(linear, data, size); }
@@ -59,6 +61,11 @@ void PhysicalMemory::Fill(uint32_t linear, uint8_t value, size_t size) {
     for (size_t i = 0; i < size; ++i) Write8(static_cast<uint32_t>(linear + i), value);
 }
 
-void PhysicalMemory::Clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+// Memory never written since the last clear is clear already, and the
+// pages a run never touched stay untouched.
+void PhysicalMemory::Clear() {
+    if (written_) std::memset(bytes_.data(), 0, Size);
+    written_ = false;
+}
 
 }  // namespace pc

@@ -1,8 +1,9 @@
 // The I/O port space. Each device maps the ports it decodes; an unmapped
 // port reads 0xFF (the floating ISA bus) and ignores writes.
 #pragma once
-#include <array>
 #include <cstdint>
+
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -15,7 +16,7 @@ public:
 
 class PortBus {
 public:
-    PortBus() { devices_.fill(nullptr); }
+    PortBus() : devices_(65536) {}
     void Map(uint16_t port, PortDevice* device) { devices_[port] = device; }
 
     uint8_t In(uint16_t port) { return devices_[port] ? devices_[port]->In(port) : 0xFF; }
@@ -24,7 +25,7 @@ public:
     }
 
 private:
-    std::array<PortDevice*, 65536> devices_;
+    ZeroedArray<PortDevice*> devices_;  // null: nothing decodes the port
 };
 
 }  // namespace pc

@@ -28,6 +28,7 @@ void Timeline::Cancel(Slot slot) {
 
 void Timeline::Reset() {
     now_ = 0;
+    firing_ = Never;
     due_.fill(Never);
     nextDue_ = Never;
     nextSlot_ = -1;
@@ -50,8 +51,10 @@ void Timeline::AdvanceTo(Time t) {
         const Slot slot = nextSlot_;
         const Time when = nextDue_;
         Cancel(slot);
+        firing_ = when;
         handlers_[slot](when);
     }
+    firing_ = Never;
 }
 
 }  // namespace pc

@@ -6,8 +6,6 @@ namespace pc {
 
 namespace {
 
-constexpr int MapMask = 0x02;
-constexpr int MemoryMode = 0x04;
 constexpr int HorizontalDisplayEnd = 0x01;
 constexpr int Overflow = 0x07;
 constexpr int MaximumScanLine = 0x09;
@@ -20,9 +18,6 @@ constexpr int Offset = 0x13;
 constexpr int UnderlineLocation = 0x14;
 constexpr int ModeControl = 0x17;
 constexpr int ReadMapSelect = 0x04;
-
-constexpr uint8_t MemoryModeChain4 = 0x08;
-constexpr uint8_t MemoryModeSequential = 0x04;  // odd/even off
 
 }  // namespace
 
@@ -40,6 +35,7 @@ void Vga::Attach(PortBus& bus) {
 
 void Vga::Reset() {
     origin_ = time_.now();
+    status_ = {};
     nextRetraceFrame_ = 0;
     retraceCount_ = 0;
     latchedStart_ = 0;
@@ -55,12 +51,20 @@ Time Vga::TimeOfLine(uint64_t frame, int line) const {
 bool Vga::InVerticalRetrace(Time t) const { return InputStatus1(t) & 0x08; }
 
 // Bit 3: vertical retrace. Bit 0: no display (blanking), as the real card.
+// A program polls it in a loop, so the answer is kept for as long as it
+// holds: to the end of the line's displayed part, or of the line.
 uint8_t Vga::InputStatus1(Time t) const {
+    if (t >= status_.from && t < status_.until) return status_.value;
     const uint64_t dots = CyclesAt(t - origin_, DotClockHz);
     const uint64_t line = dots / DotsPerLine % LinesPerFrame;
+    const uint64_t lineStart = dots - dots % DotsPerLine;
+    const bool displayed = dots - lineStart < DisplayedDots;
     const bool retrace = line >= RetraceFirstLine && line < RetraceFirstLine + RetraceLines;
-    const bool blank = line >= 400 || dots % DotsPerLine >= 640;
-    return static_cast<uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+    const bool blank = line >= 400 || !displayed;
+    status_.value = static_cast<uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+    status_.from = origin_ + CycleTime(displayed ? lineStart : lineStart + DisplayedDots, DotClockHz);
+    status_.until = origin_ + CycleTime(displayed ? lineStart + DisplayedDots : lineStart + DotsPerLine, DotClockHz);
+    return status_.value;
 }
 
 void Vga::ScheduleRetrace(Time after) {
@@ -104,10 +108,10 @@ void Vga::SetMode(uint8_t mode) {
     graphics_.fill(0);
     dacWrite_ = dacRead_ = 0;
     LoadDefaultDac();
-    sequencer_[MapMask] = 0x0F;
+    sequencer_[MapMaskIndex] = 0x0F;
     // Mode 13h as the BIOS sets it; any other mode shows as 80 x 25 colour text.
     textMode_ = mode != 0x13;
-    sequencer_[MemoryMode] = textMode_ ? 0x02 : 0x0E;
+    sequencer_[MemoryModeIndex] = textMode_ ? 0x02 : 0x0E;
     crtc_[HorizontalDisplayEnd] = 0x4F;
     crtc_[Overflow] = 0x1F;
     crtc_[MaximumScanLine] = textMode_ ? 0x4F : 0x41;
@@ -116,7 +120,7 @@ void Vga::SetMode(uint8_t mode) {
     crtc_[UnderlineLocation] = textMode_ ? 0x1F : 0x40;
     crtc_[ModeControl] = 0xA3;
     if (!textMode_) {
-        for (auto& p : planes_) p.fill(0);
+        for (int p = 0; p < 4; ++p) planes_[p].fill(0);
         return;
     }
     for (uint32_t i = 0; i < TextScreen::Columns * TextScreen::Rows; ++i) {
@@ -161,9 +165,10 @@ void Vga::Out(uint16_t port, uint8_t value) {
     }
 }
 
-void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
-    const uint8_t mode = sequencer_[MemoryMode];
-    const uint8_t mask = sequencer_[MapMask];
+// Chain-4 and odd/even addressing.
+void Vga::WriteMemory8Slowly(uint16_t offset, uint8_t value) {
+    const uint8_t mode = sequencer_[MemoryModeIndex];
+    const uint8_t mask = sequencer_[MapMaskIndex];
     if (mode & MemoryModeChain4) {
         const int p = offset & 3;
         if (mask & (1u << p)) planes_[p][offset & ~3u] = value;
@@ -180,22 +185,29 @@ void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
     }
 }
 
-// The unchained mode's common case in one go; anything else byte by byte.
-void Vga::WriteMemory32(uint16_t offset, uint32_t value) {
-    const uint8_t mode = sequencer_[MemoryMode];
-    if ((mode & MemoryModeChain4) || !(mode & MemoryModeSequential) || offset > 0xFFFC) {
-        for (int i = 0; i < 4; ++i) WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+void Vga::WriteMemoryBlock8(uint16_t offset, const uint8_t* bytes, size_t count) {
+    if (!PlanarMode() || offset + count > 0x10000) {
+        for (size_t i = 0; i < count; ++i) WriteMemory8(static_cast<uint16_t>(offset + i), bytes[i]);
         return;
     }
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    for (int p = 0; p < 4; ++p) {
-        if (sequencer_[MapMask] & (1u << p)) std::memcpy(&planes_[p][offset], bytes, 4);
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], bytes, count);
+    }
+}
+
+void Vga::WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t count) {
+    // Little-endian words lie in memory as the four bytes they write.
+    if (std::endian::native != std::endian::little || !PlanarMode() || offset + 4 * count > 0x10000) {
+        for (size_t i = 0; i < count; ++i) WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
+        return;
+    }
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], words, 4 * count);
     }
 }
 
 uint8_t Vga::ReadMemory8(uint16_t offset) const {
-    if (sequencer_[MemoryMode] & MemoryModeChain4) return planes_[offset & 3][offset & ~3u];
+    if (sequencer_[MemoryModeIndex] & MemoryModeChain4) return planes_[offset & 3][offset & ~3u];
     return planes_[graphics_[ReadMapSelect] & 3][offset];
 }
 

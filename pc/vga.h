@@ -3,13 +3,17 @@
 // honours the registers. Text mode 03h shows the buffer at B800h.
 #pragma once
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "pc/display_frame.h"
 #include "pc/physical_memory.h"
 #include "pc/port_bus.h"
 #include "pc/timeline.h"
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -28,6 +32,7 @@ public:
 
     static constexpr uint64_t DotClockHz = 25175000;
     static constexpr int DotsPerLine = 800;
+    static constexpr int DisplayedDots = 640;
     static constexpr int LinesPerFrame = 449;
     static constexpr int RetraceFirstLine = 412;
     static constexpr int RetraceLines = 2;
@@ -49,6 +54,9 @@ public:
 
     void WriteMemory8(uint16_t offset, uint8_t value);
     void WriteMemory32(uint16_t offset, uint32_t value);  // four bytes from `offset` up
+    // `count` writes from `offset` up, as WriteMemory8 (WriteMemory32) makes them.
+    void WriteMemoryBlock8(uint16_t offset, const uint8_t* bytes, size_t count);
+    void WriteMemoryBlock32(uint16_t offset, const uint32_t* words, size_t count);
     uint8_t ReadMemory8(uint16_t offset) const;
 
     // The picture as the registers lay it out from the latched start address.
@@ -66,6 +74,18 @@ public:
     uint64_t retraceCount() const { return retraceCount_; }
 
 private:
+    static constexpr int MapMaskIndex = 0x02;
+    static constexpr int MemoryModeIndex = 0x04;
+    static constexpr uint8_t MemoryModeChain4 = 0x08;
+    static constexpr uint8_t MemoryModeSequential = 0x04;  // odd/even off
+
+    // Unchained, without odd/even: each byte at its own offset in every
+    // plane of the map mask, the mode the show draws in.
+    bool PlanarMode() const {
+        const uint8_t mode = sequencer_[MemoryModeIndex];
+        return !(mode & MemoryModeChain4) && (mode & MemoryModeSequential);
+    }
+    void WriteMemory8Slowly(uint16_t offset, uint8_t value);
     void OnRetraceStart();
     void ScheduleRetrace(Time after);
     void ScanOutGraphics(DisplayFrame& frame) const;
@@ -78,11 +98,17 @@ private:
     RetraceObserver observer_;
 
     Time origin_ = 0;
+    // Input status 1 as last read, and the times between which it holds.
+    struct HeldStatus {
+        Time from = 0, until = 0;
+        uint8_t value = 0;
+    };
+    mutable HeldStatus status_;
     uint64_t nextRetraceFrame_ = 0;
     uint64_t retraceCount_ = 0;
 
     bool textMode_ = true;
-    std::array<std::array<uint8_t, 65536>, 4> planes_{};
+    ZeroedArray<std::array<uint8_t, 65536>> planes_{4};
     std::array<uint8_t, 8> sequencer_{};
     uint8_t sequencerIndex_ = 0;
     std::array<uint8_t, 32> crtc_{};
@@ -95,5 +121,30 @@ private:
     int dacWrite_ = 0;  // component position, colour x 3 + component
     int dacRead_ = 0;
 };
+
+inline void Vga::WriteMemory8(uint16_t offset, uint8_t value) {
+    if (!PlanarMode()) {
+        WriteMemory8Slowly(offset, value);
+        return;
+    }
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        planes_[std::countr_zero(mask)][offset] = value;
+    }
+}
+
+// The planar mode's common case in one go; anything else byte by byte.
+inline void Vga::WriteMemory32(uint16_t offset, uint32_t value) {
+    if (!PlanarMode() || offset > 0xFFFC) {
+        for (int i = 0; i < 4; ++i) {
+            WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+        }
+        return;
+    }
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    for (unsigned mask = sequencer_[MapMaskIndex] & 0x0Fu; mask != 0; mask &= mask - 1) {
+        std::memcpy(&planes_[std::countr_zero(mask)][offset], bytes, 4);
+    }
+}
 
 }  // namespace pc

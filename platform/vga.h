@@ -20,5 +20,12 @@ uint8_t VgaInputStatus1();  // port 3DAh, bit 3: vertical retrace
 void VgaWrite8(uint16_t offset, uint8_t value);
 void VgaWrite32(uint16_t offset, uint32_t value);
 uint8_t VgaRead8(uint16_t offset);
+// String writes, as `rep movsb` and `rep movsd` copy from ordinary memory
+// of the program to A000:offset on: `count` bytes (or 32-bit words) in
+// order, each one VgaWrite8 (or VgaWrite32) with its bus cost, interrupts
+// possibly coming between two of them. The block lies within the window:
+// offset + count (or 4 x count) <= 10000h.
+void VgaWriteBlock8(uint16_t offset, const uint8_t* bytes, uint16_t count);
+void VgaWriteBlock32(uint16_t offset, const uint32_t* words, uint16_t count);
 
 }  // namespace platform

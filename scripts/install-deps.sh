@@ -15,7 +15,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux
+          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg xvfb
           nasm dosbox xauth xdotool)
 if [ "${1:-}" = "--web" ]; then

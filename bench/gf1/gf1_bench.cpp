@@ -58,7 +58,10 @@ public:
     }
 
     void AdvanceBy(Time t) { time_.AdvanceTo(time_.now() + t); }
-    size_t DrainOutput() { return gus_.output().ring.Discard(); }
+    size_t DrainOutput() {
+        gus_.output().CatchUp();
+        return gus_.output().ring.Discard();
+    }
 
 private:
     void RampTo(uint8_t target) {

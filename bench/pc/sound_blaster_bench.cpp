@@ -46,6 +46,7 @@ void StereoSecond(benchmark::State& state) {
         while (time.now() < end) {
             time.AdvanceTo(time.now() + Step);
             if (time.now() >= nextDrain) {
+                card.output().CatchUp();
                 samples += card.output().ring.Read(heard.data(), heard.size());
                 nextDrain += DrainEvery;
             }

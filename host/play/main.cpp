@@ -30,10 +30,18 @@ std::optional<std::string> ReadModule(const std::string& path, std::vector<uint8
     if (error) return "cannot be read";
     std::ifstream file(path, std::ios::binary);
     if (!file) return "cannot be read";
-    bytes.resize(play::LargestModuleBytes + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Room for what the file says it holds and a byte more, which shows a
+    // file that has grown since; then more, up to the byte past the limit.
+    bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size, play::LargestModuleBytes) + 1));
+    size_t got = 0;
+    for (;;) {
+        file.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(bytes.size() - got));
+        got += static_cast<size_t>(file.gcount());
+        if (got < bytes.size() || bytes.size() > play::LargestModuleBytes) break;
+        bytes.resize(std::min(2 * bytes.size(), play::LargestModuleBytes + 1));
+    }
     if (file.bad()) return "cannot be read";
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    bytes.resize(got);
     if (bytes.size() > play::LargestModuleBytes) {
         return std::to_string(std::max<uintmax_t>(size, bytes.size())) + " bytes: larger than the " +
                std::to_string(play::LargestModuleBytes) + " that conventional memory has room for";

@@ -44,8 +44,11 @@ constexpr Card Cards[] = {
 };
 
 // The Sound Blaster's mix moves on in polls this often, and the sound of
-// either card is passed on as often.
-constexpr pc::Time PollInterval = pc::Millisecond;
+// either card is passed on as often. The mix refills what the DSP has
+// played, one DMA buffer ahead (about 200 ms at the card's rate), so any
+// interval well inside that gives the same sound; each poll costs the
+// machine's work of a few port accesses and the mixer's of starting a run.
+constexpr pc::Time PollInterval = 50 * pc::Millisecond;
 constexpr pc::Time SilenceLimit = 2 * pc::Second;
 constexpr double LongestSong = 3600;
 
@@ -72,6 +75,7 @@ public:
                                          .irq = card_.irq,
                                          .rateIndex = show::MixRateIndex});
         MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
+        output_.CatchUp();
         output_.ring.Discard();
         result_.frameRate = output_.sampleRate;
         target_ = static_cast<uint64_t>(options_.seconds.value_or(LongestSong) * result_.frameRate);
@@ -155,6 +159,7 @@ private:
     // row that could end the song lies before it unseen.
     void Hear(uint64_t upTo) {
         if (upTo <= result_.frames) return;
+        output_.CatchUp();
         const size_t channels = static_cast<size_t>(output_.channels);
         const uint64_t available = output_.ring.Available() / channels;
         samples_.resize(std::min(available, upTo - result_.frames) * channels);

@@ -32,7 +32,7 @@ Gf1::Gf1(const GusJumpers& jumpers, Timeline& time, std::function<void(int line)
     : jumpers_(jumpers),
       time_(time),
       raiseIrq_(std::move(raiseIrq)),
-      dram_(DramSize, 0),
+      dram_(DramSize),
       timers_(time, [this] { UpdateIrqLine(); }),
       mixer_(time, voices_.data(), dram_.data()) {}
 
@@ -45,7 +45,8 @@ void Gf1::Attach(PortBus& bus) {
 }
 
 void Gf1::Reset() {
-    std::fill(dram_.begin(), dram_.end(), 0);
+    if (dramWritten_) std::fill_n(dram_.data(), dram_.size(), 0);
+    dramWritten_ = false;
     mixControl_ = PowerOnMixControl;
     reset_ = 0;
     voiceSelect_ = registerSelect_ = dataLow_ = 0;
@@ -86,7 +87,10 @@ void Gf1::Out(uint16_t port, uint8_t value) {
         case RegisterSelectPort: registerSelect_ = value; break;
         case DataLowPort: dataLow_ = value; break;
         case DataHighPort: WriteSelectedRegister(value); break;
-        case DramDataPort: dram_[dramAddress_] = value; break;
+        case DramDataPort:
+            dram_[dramAddress_] = value;
+            dramWritten_ = true;
+            break;
         default: break;
     }
 }

@@ -14,6 +14,7 @@
 #include "pc/gf1/voice.h"
 #include "pc/port_bus.h"
 #include "pc/timeline.h"
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -62,7 +63,8 @@ private:
     GusJumpers jumpers_;
     Timeline& time_;
     std::function<void(int line)> raiseIrq_;
-    std::vector<uint8_t> dram_;
+    ZeroedArray<uint8_t> dram_;
+    bool dramWritten_ = false;  // since the last reset
     std::array<Gf1Voice, VoiceCount> voices_;
     Gf1Timers timers_;
     Gf1Mixer mixer_;

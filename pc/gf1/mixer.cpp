@@ -7,11 +7,8 @@ namespace pc {
 
 Gf1Mixer::Gf1Mixer(Timeline& time, Gf1Voice* voices, const uint8_t* dram)
     : time_(time), voices_(voices), dram_(dram) {
-    renderSlot_ = time_.AddSlot([this](Time when) {
-        RenderUpTo(when);
-        ScheduleRegularRender();
-    });
     output_.bitsAsHeard = 16;
+    output_.catchUp = [this] { CatchUp(); };
 }
 
 void Gf1Mixer::Reset() {
@@ -23,11 +20,16 @@ void Gf1Mixer::Reset() {
 void Gf1Mixer::SetActiveVoices(int count) {
     active_ = std::clamp(count, MinVoices, MaxVoices);
     output_.SetFormat(AudioFormat{static_cast<double>(SlotHz) / active_, 2});
-    ScheduleRegularRender();
 }
 
-void Gf1Mixer::ScheduleRegularRender() {
-    time_.Schedule(renderSlot_, CycleTime(nextSlot_ + uint64_t{BlockFrames} * active_, SlotHz));
+void Gf1Mixer::CatchUp() {
+    const uint64_t slots = CyclesAt(time_.present(), SlotHz);
+    if (slots < nextSlot_) return;
+    const uint64_t blocks = (slots - nextSlot_) / active_ / BlockFrames;
+    if (blocks == 0) return;
+    nextSlot_ += blocks * BlockFrames * active_;
+    for (uint64_t b = 0; b < blocks; ++b) RenderFrames(BlockFrames);
+    output_.newestFrameTime = CycleTime(nextSlot_, SlotHz);
 }
 
 void Gf1Mixer::RenderUpTo(Time t) {
@@ -57,9 +59,7 @@ void Gf1Mixer::RenderFrames(int frames) {
         samples[i] = audible_ ? static_cast<int16_t>(std::clamp(mix[i], -32768, 32767)) : 0;
     }
     // A full ring drops whole frames, so left and right keep their order.
-    AudioRing& ring = output_.ring;
-    const size_t room = (ring.capacity() - ring.Available()) & ~size_t{1};
-    ring.Write(samples, std::min(room, 2 * static_cast<size_t>(frames)));
+    output_.ring.WriteFrames(samples, static_cast<size_t>(frames), 2);
 }
 
 }  // namespace pc

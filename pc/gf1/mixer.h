@@ -1,7 +1,9 @@
 // The GF1's output. Its voice clock runs at 617,400 Hz and gives each active
 // voice one slot in turn, so a stereo sample of the mixed voices leaves every
 // `active` slots (38,587.5 Hz with 16 voices). Samples are rendered into the
-// output ring up to the moment the device asks for, and regularly by an event.
+// output ring up to the moment the device asks for, and otherwise in whole
+// blocks of BlockFrames, the blocks a regular render would make, when
+// someone looks: an output nobody takes from renders nothing.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +26,8 @@ public:
 
     // Renders every sample whose slots have passed by `t`.
     void RenderUpTo(Time t);
+    // Renders the whole blocks that have passed by the present.
+    void CatchUp();
 
     // The new count applies from the next sample on; render up to now first.
     void SetActiveVoices(int count);
@@ -37,12 +41,10 @@ public:
 
 private:
     void RenderFrames(int frames);
-    void ScheduleRegularRender();
 
     Timeline& time_;
     Gf1Voice* voices_;
     const uint8_t* dram_;
-    Timeline::Slot renderSlot_;
     AudioOutput output_;
 
     int active_ = MinVoices;

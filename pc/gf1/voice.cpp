@@ -1,5 +1,7 @@
 #include "pc/gf1/voice.h"
 
+#include <algorithm>
+
 #include "pc/gf1/registers.h"
 
 namespace pc {
@@ -56,56 +58,71 @@ uint16_t Gf1Voice::Read(uint8_t reg) const {
     }
 }
 
+// In runs over which the volume holds: up to the ramp's next step, which
+// comes at the end of a run's last frame.
 void Gf1Voice::Render(const uint8_t* dram, int32_t* mix, int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
         if (!playing() && !ramping()) return;  // nothing left that changes or sounds
-        if (playing()) {
-            MixFrame(dram, mix + 2 * i);
-            Advance();
+        int run = frames - i;
+        if (ramping()) run = std::max(1, std::min(run, RampInterval() - rampClock_));
+        if (playing()) MixRun(dram, mix + 2 * i, run);
+        if (ramping()) {
+            rampClock_ += run - 1;
+            StepRamp();
         }
-        if (ramping()) StepRamp();
+        i += run;
     }
 }
 
-// The interpolated sample at the voice's volume, split by the pan (linear:
-// 15 - pan parts left, pan parts right) into 16-bit scale.
-void Gf1Voice::MixFrame(const uint8_t* dram, int32_t* frame) const {
-    const int64_t scaled = InterpolatedSample(dram) * Gf1VolumeFactor(volume_);
-    constexpr int64_t Divisor = int64_t{PanSteps} << (16 + FractionBits);
-    frame[0] += static_cast<int32_t>(scaled * (PanSteps - pan_) / Divisor);
-    frame[1] += static_cast<int32_t>(scaled * pan_ / Divisor);
+// Frames at one volume, until the run ends or the voice stops. The
+// position stays in a register meanwhile.
+void Gf1Voice::MixRun(const uint8_t* dram, int32_t* __restrict frame, int frames) {
+    const Side left = SideOf(volume_, PanSteps - pan_);
+    const Side right = SideOf(volume_, pan_);
+    uint32_t position = position_;
+    for (int k = 0; k < frames; ++k, frame += 2) {
+        const int32_t sample = InterpolatedSample(dram, position);
+        frame[0] += Level(sample, left);
+        frame[1] += Level(sample, right);
+        if (!Advance(position)) {
+            control_ |= Stopped;
+            break;
+        }
+    }
+    position_ = position;
 }
 
 // As the chip does: the sample at the address and the next one, weighted by
 // the position's fraction; the result is the sample value times 1024.
-int64_t Gf1Voice::InterpolatedSample(const uint8_t* dram) const {
-    const int64_t here = static_cast<int8_t>(dram[address() & (DramSize - 1)]);
-    const int64_t next = static_cast<int8_t>(dram[NextAddress() & (DramSize - 1)]);
-    const int64_t fraction = position_ & ((1u << FractionBits) - 1);
+int32_t Gf1Voice::InterpolatedSample(const uint8_t* dram, uint32_t position) const {
+    const uint32_t address = position >> FractionBits;
+    const int32_t here = static_cast<int8_t>(dram[address & (DramSize - 1)]);
+    const int32_t next = static_cast<int8_t>(dram[NextAddress(address) & (DramSize - 1)]);
+    const auto fraction = static_cast<int32_t>(position & ((1u << FractionBits) - 1));
     return here * (1 << FractionBits) + (next - here) * fraction;
 }
 
 // A looping voice's last byte leads to its loop start. Past a one-shot
 // sample's end the chip reads on into the bytes that follow it in DRAM.
-uint32_t Gf1Voice::NextAddress() const {
-    const uint32_t next = address() + 1;
+uint32_t Gf1Voice::NextAddress(uint32_t address) const {
+    const uint32_t next = address + 1;
     return (control_ & Loop) && next == end_ ? loopStart_ : next;
 }
 
 // Forward by the frequency; at the end a looping voice goes back to the loop
 // start by the amount it passed the end, any other voice stops there.
-void Gf1Voice::Advance() {
-    position_ += frequency_;
+bool Gf1Voice::Advance(uint32_t& position) const {
+    position += frequency_;
     const uint32_t endAt = end_ << FractionBits;
-    if (position_ < endAt) return;
+    if (position < endAt) return true;
     if (!(control_ & Loop)) {
-        control_ |= Stopped;
-        position_ = endAt;
-        return;
+        position = endAt;
+        return false;
     }
     const uint32_t loopLength = (end_ > loopStart_ ? end_ - loopStart_ : 0) << FractionBits;
-    const uint32_t passed = position_ - endAt;
-    position_ = (loopStart_ << FractionBits) + (loopLength ? passed % loopLength : 0);
+    const uint32_t passed = position - endAt;
+    position = (loopStart_ << FractionBits) + (loopLength ? passed % loopLength : 0);
+    return true;
 }
 
 // Every RampInterval() samples the volume moves by the step towards the

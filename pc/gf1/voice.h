@@ -22,6 +22,26 @@ public:
     static constexpr int PanSteps = 15;          // pan 0 (left) .. 15 (right)
     static constexpr int FractionBits = 10;      // the frequency counts 1/1024 samples
 
+    // One side of the output: a voice's interpolated sample (x 1024) at the
+    // gain of its volume, `parts` of the pan's 15 (linear: 15 - pan parts
+    // left, pan parts right), in 16-bit scale and truncated, that is
+    // sample x Gf1VolumeFactor x parts / (15 x 2^26). In 32 bits, as the
+    // mixer runs it for every voice at every sample: the sample times the
+    // mantissa and parts fits (2^17 x 2^13), and 2^e / 2^26 is a shift right
+    // by 26 - e, truncating as the whole division would; then / 15.
+    struct Side {
+        int32_t factor;  // mantissa x parts
+        int shift;       // 26 - exponent
+    };
+    static constexpr Side SideOf(uint16_t volume12, int parts) {
+        return Side{(256 + (volume12 & 0xFF)) * parts, 16 + FractionBits - (volume12 >> 8)};
+    }
+    static constexpr int32_t Level(int32_t sample, Side side) {
+        const int32_t product = sample * side.factor;
+        const int32_t towardZero = product < 0 ? (1 << side.shift) - 1 : 0;
+        return ((product + towardZero) >> side.shift) / PanSteps;
+    }
+
     // The voice registers 00h..0Dh, each at its own width (8 or 16 bits).
     void Write(uint8_t reg, uint16_t value);
     uint16_t Read(uint8_t reg) const;
@@ -37,10 +57,11 @@ public:
 private:
     // The steps of one output sample: inline, as Render runs them for every
     // voice at every sample (defined in voice.cpp, used only there).
-    inline void MixFrame(const uint8_t* dram, int32_t* frame) const;
-    inline int64_t InterpolatedSample(const uint8_t* dram) const;
-    inline uint32_t NextAddress() const;
-    inline void Advance();
+    void MixRun(const uint8_t* dram, int32_t* __restrict frame, int frames);
+    inline int32_t InterpolatedSample(const uint8_t* dram, uint32_t position) const;
+    inline uint32_t NextAddress(uint32_t address) const;
+    // False when the voice has stopped at its end.
+    inline bool Advance(uint32_t& position) const;
     inline void StepRamp();
     int RampInterval() const { return 1 << (3 * (rampRate_ >> 6)); }  // 1, 8, 64, 512
 

@@ -23,5 +23,11 @@ uint8_t VgaInputStatus1() { return M().PortIn(pc::Vga::InputStatus1Port); }
 void VgaWrite8(uint16_t offset, uint8_t value) { M().VideoWrite8(offset, value); }
 void VgaWrite32(uint16_t offset, uint32_t value) { M().VideoWrite32(offset, value); }
 uint8_t VgaRead8(uint16_t offset) { return M().VideoRead8(offset); }
+void VgaWriteBlock8(uint16_t offset, const uint8_t* bytes, uint16_t count) {
+    M().VideoWriteBlock8(offset, bytes, count);
+}
+void VgaWriteBlock32(uint16_t offset, const uint32_t* words, uint16_t count) {
+    M().VideoWriteBlock32(offset, words, count);
+}
 
 }  // namespace platform

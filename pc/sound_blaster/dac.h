@@ -2,6 +2,7 @@
 // of the card's AudioOutput, in mono or, on the Pro in stereo, as left and
 // right pairs. With the speaker off the card is silent.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/audio_ring.h"
@@ -20,7 +21,9 @@ public:
     // Switching into or out of stereo: the next byte goes to the left side.
     void SetStereo(bool stereo);
     void SetSpeaker(bool on) { speaker_ = on; }
-    void Play(uint8_t byte, Time when);
+    // The bytes the DSP plays, one after the other, the first at `first`
+    // and each `period` after the one before.
+    void Play(const uint8_t* bytes, size_t count, Time first, Time period);
 
     bool stereo() const { return stereo_; }
     bool speaker() const { return speaker_; }

@@ -1,5 +1,7 @@
 #include "pc/sound_blaster/sound_blaster.h"
 
+#include <algorithm>
+
 namespace pc {
 
 namespace {
@@ -34,8 +36,10 @@ int ParameterCount(uint8_t command) {
 SoundBlaster::SoundBlaster(const SoundBlasterJumpers& jumpers, Timeline& time, Dma& dma,
                            std::function<void(int line)> raiseIrq)
     : jumpers_(jumpers), time_(time), dma_(dma), raiseIrq_(std::move(raiseIrq)) {
-    sampleClockSlot_ = time_.AddSlot([this](Time when) { OnSampleClock(when); });
+    clockSlot_ = time_.AddSlot([this](Time when) { OnClockEvent(when); });
     resetSlot_ = time_.AddSlot([this](Time) { FinishReset(); });
+    dma_.Connect([this] { CatchUp(); }, [this] { ScheduleClockEvent(); });
+    dac_.output().catchUp = [this] { CatchUp(); };
 }
 
 void SoundBlaster::Attach(PortBus& bus) {
@@ -50,7 +54,7 @@ void SoundBlaster::Attach(PortBus& bus) {
 }
 
 void SoundBlaster::Reset() {
-    time_.Cancel(sampleClockSlot_);
+    time_.Cancel(clockSlot_);
     time_.Cancel(resetSlot_);
     resetLine_ = highSpeed_ = interruptPending_ = false;
     timeConstant_ = PowerOnTimeConstant;
@@ -64,6 +68,7 @@ void SoundBlaster::Reset() {
 }
 
 uint8_t SoundBlaster::In(uint16_t port) {
+    CatchUp();
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case ReadDataOffset:
             if (readCount_ > 0) {
@@ -82,12 +87,14 @@ uint8_t SoundBlaster::In(uint16_t port) {
 }
 
 void SoundBlaster::Out(uint16_t port, uint8_t value) {
+    CatchUp();
     switch (static_cast<uint16_t>(port - jumpers_.port)) {
         case ResetOffset: WriteReset(value); break;
         case WriteOffset: WriteCommandByte(value); break;
         case MixerIndexOffset: mixer_.WriteIndex(value); break;
         case MixerDataOffset: mixer_.WriteData(value); break;
     }
+    ScheduleClockEvent();
 }
 
 // --- reset
@@ -99,7 +106,7 @@ void SoundBlaster::WriteReset(uint8_t value) {
     if (line == resetLine_) return;
     resetLine_ = line;
     if (line) {
-        time_.Cancel(sampleClockSlot_);
+        time_.Cancel(clockSlot_);
         time_.Cancel(resetSlot_);
         transfer_ = Transfer{};
         highSpeed_ = interruptPending_ = false;
@@ -161,30 +168,69 @@ void SoundBlaster::RunCommand() {
 
 // --- playback
 
-// A new transfer replaces the one running; its first byte is taken at once.
+// A new transfer replaces the one running; its first byte is taken at the
+// next bus access, when the event set for now comes.
 void SoundBlaster::StartTransfer(bool autoInitialise) {
-    transfer_ = Transfer{true, autoInitialise, blockSize_};
-    time_.Schedule(sampleClockSlot_, time_.now());
+    transfer_ = Transfer{true, autoInitialise, false, blockSize_, 0};
+    time_.Schedule(clockSlot_, time_.now());
 }
 
-// One tick of the sample clock: the block that has played out ends with the
-// interrupt; otherwise the next byte comes through DMA. A masked channel
-// leaves the DSP waiting for its byte until a later tick.
-void SoundBlaster::OnSampleClock(Time when) {
-    if (transfer_.bytesLeft == 0) {
-        RaiseInterrupt();
-        if (!transfer_.autoInitialise) {
-            transfer_.active = false;
+void SoundBlaster::OnClockEvent(Time when) {
+    if (!transfer_.started) {
+        transfer_.started = true;
+        transfer_.nextTick = when;
+    }
+    PlayTicksUpTo(when);
+    ScheduleClockEvent();
+}
+
+void SoundBlaster::CatchUp() { PlayTicksUpTo(time_.present()); }
+
+// Every tick at or before t. At a tick the block that has played out ends
+// with the interrupt; otherwise the next byte comes through DMA. A masked
+// channel leaves the DSP waiting for its byte until a later tick, and only
+// a port access can unmask it, so every tick up to t passes without one.
+void SoundBlaster::PlayTicksUpTo(Time t) {
+    constexpr size_t Chunk = 1024;
+    uint8_t bytes[Chunk];
+    const Time period = BytePeriod();
+    while (transfer_.active && transfer_.started && transfer_.nextTick <= t) {
+        if (transfer_.bytesLeft == 0) {
+            RaiseInterrupt();
+            if (!transfer_.autoInitialise) {
+                transfer_.active = false;
+                return;
+            }
+            transfer_.bytesLeft = blockSize_;
+        }
+        const uint64_t ticks = (t - transfer_.nextTick) / period + 1;
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>({ticks, transfer_.bytesLeft, Chunk}));
+        const size_t taken = dma_.TakeBytes(bytes, wanted);
+        dac_.Play(bytes, taken, transfer_.nextTick, period);
+        transfer_.bytesLeft -= static_cast<uint32_t>(taken);
+        if (taken < wanted) {
+            transfer_.nextTick += ticks * period;
             return;
         }
-        transfer_.bytesLeft = blockSize_;
+        transfer_.nextTick += taken * period;
     }
-    uint8_t byte;
-    if (dma_.TakeByte(byte)) {
-        dac_.Play(byte, when);
-        --transfer_.bytesLeft;
+}
+
+// The first tick's event stays where StartTransfer set it. After that the
+// DSP acts by itself only at the tick that ends its block, which comes if
+// the channel gives every byte the block still needs.
+void SoundBlaster::ScheduleClockEvent() {
+    if (!transfer_.active) {
+        time_.Cancel(clockSlot_);
+        return;
     }
-    time_.Schedule(sampleClockSlot_, when + BytePeriod());
+    if (!transfer_.started) return;
+    const uint32_t left = transfer_.bytesLeft;
+    if (left > 0 && dma_.BytesBeforeMask() < left) {
+        time_.Cancel(clockSlot_);
+        return;
+    }
+    time_.Schedule(clockSlot_, transfer_.nextTick + left * BytePeriod());
 }
 
 // The request line stays up until the DSP is acknowledged, so an

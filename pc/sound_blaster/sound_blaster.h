@@ -2,7 +2,12 @@
 // channel 1 its jumpers give: the DSP's reset, read and write ports, the
 // 8-bit DMA output commands and, on the Pro, the mixer's ports. The
 // DSP takes a byte from the DMA controller on every tick of its sample clock
-// in emulated time and plays it into the card's AudioOutput.
+// in emulated time and plays it into the card's AudioOutput. It does so
+// lazily, for all the ticks up to the present at once, whenever something
+// could see or change the result: an access to its ports or the DMA
+// controller's, a write to the DMA page, the host taking from the ring. Only
+// what happens by itself is an event: the first byte of a transfer and the
+// end of a block, with its interrupt.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -48,6 +53,8 @@ public:
     void Out(uint16_t port, uint8_t value) override;
 
     AudioOutput& output() { return dac_.output(); }
+    // Plays every tick of the sample clock up to the present.
+    void CatchUp();
     bool playing() const { return transfer_.active; }
     uint8_t timeConstant() const { return timeConstant_; }
     bool speaker() const { return dac_.speaker(); }
@@ -59,7 +66,9 @@ private:
     struct Transfer {
         bool active = false;
         bool autoInitialise = false;
+        bool started = false;    // its first tick has come
         uint32_t bytesLeft = 0;  // of the current block
+        Time nextTick = 0;       // once started
     };
 
     void WriteReset(uint8_t value);
@@ -67,7 +76,10 @@ private:
     void WriteCommandByte(uint8_t value);
     void RunCommand();
     void StartTransfer(bool autoInitialise);
-    void OnSampleClock(Time when);
+    void OnClockEvent(Time when);
+    void PlayTicksUpTo(Time t);
+    // The next moment the DSP acts by itself, or none.
+    void ScheduleClockEvent();
     void RaiseInterrupt();
     void PushReadByte(uint8_t value);
 
@@ -75,7 +87,7 @@ private:
     Timeline& time_;
     Dma& dma_;
     std::function<void(int)> raiseIrq_;
-    Timeline::Slot sampleClockSlot_;
+    Timeline::Slot clockSlot_;
     Timeline::Slot resetSlot_;
     SoundBlasterDac dac_;
     SoundBlasterMixer mixer_{dac_};

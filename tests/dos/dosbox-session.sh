@@ -31,16 +31,21 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 
-"$here/../../dos/dosbox-run.sh" --headless "$@" &
+"$here/../../dos/dosbox-run.sh" --headless --hold "$@" &
 dosbox=$!
 window=$(timeout 30 xdotool search --sync --name DOSBox | head -1) || { wait $dosbox; exit $?; }
-# DOSBox takes keys once its window is up; the capture file shows that it took this one.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
+# DOSBox takes keys once its window is up; the capture file shows that it
+# took this one. The program is held until then: on a busy machine a press
+# may come as the program sets a video mode, when DOSBox can lose the Ctrl
+# and pass F6 on as a key that ends the show. A second press before the
+# file shows would stop the capture again.
+recording() { ls "$work"/captures/*.wav >/dev/null 2>&1; }
+for attempt in 1 2 3 4 5 6; do
   sleep 0.3
   xdotool windowfocus --sync "$window" key ctrl+F6 2>/dev/null || true
-  sleep 0.2
-  ls "$work"/captures/*.wav >/dev/null 2>&1 && break
+  for _ in $(seq 30); do recording && break 2; sleep 0.1; done
 done
+touch "$work/c/GO.TXT"
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 start=$(milliseconds)
 for shot in $shots; do

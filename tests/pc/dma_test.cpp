@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/pc/dma_programming.h"
@@ -53,8 +55,8 @@ struct WalkCase {
     std::vector<uint16_t> addresses;  // of the bytes taken, in order
 };
 
-TEST_F(DmaTest, BytesComeFromPageAndCurrentAddressInTheModesOrder) {
-    const WalkCase cases[] = {
+const std::vector<WalkCase>& WalkCases() {
+    static const std::vector<WalkCase> cases = {
         {"increment from the page", AutoInitialiseRead, 0x03, 0x1000, 9,
          {0x1000, 0x1001, 0x1002, 0x1003, 0x1004}},
         {"auto-initialise reloads after the byte with count 0", AutoInitialiseRead, 0x02, 0x0100, 2,
@@ -64,11 +66,52 @@ TEST_F(DmaTest, BytesComeFromPageAndCurrentAddressInTheModesOrder) {
         {"without auto-initialise the channel masks itself at terminal count", SingleRead, 0x04, 0x0200, 2,
          {0x0200, 0x0201, 0x0202}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST_F(DmaTest, BytesComeFromPageAndCurrentAddressInTheModesOrder) {
+    for (const auto& c : WalkCases()) {
         SCOPED_TRACE(c.name);
         Program(c.page, c.address, c.count, c.mode);
         EXPECT_EQ(Take(static_cast<int>(c.addresses.size())), MemoryAt(c.page, c.addresses));
     }
+}
+
+// A run of requests, as a device that catches up takes them, is the same
+// requests one by one: the bytes, where the channel stands after them, and
+// where it masks itself; also for a transfer that reads no memory.
+TEST_F(DmaTest, ARunOfRequestsIsTheRequestsOneByOne) {
+    std::vector<WalkCase> cases = WalkCases();
+    cases.push_back({"a verify transfer reads the floating bus", 0x51, 0x03, 0x1000, 5, {}});
+    for (const auto& c : cases) {
+        for (size_t run : {1, 3, 7, 70000}) {
+            SCOPED_TRACE(std::string(c.name) + ", a run of " + std::to_string(run));
+            PortBus otherBus;
+            Dma other{memory};
+            other.Attach(otherBus);
+            other.Reset();
+            Program(c.page, c.address, c.count, c.mode);
+            ProgramDmaChannel1(otherBus, c.page, c.address, c.count, c.mode);
+            const uint32_t countsBefore = dma.terminalCounts();
+            std::vector<uint8_t> taken(run);
+            taken.resize(other.TakeBytes(taken.data(), run));
+            EXPECT_EQ(taken, Take(static_cast<int>(run)));
+            EXPECT_EQ(other.currentAddress(), dma.currentAddress());
+            EXPECT_EQ(other.currentCount(), dma.currentCount());
+            EXPECT_EQ(other.masked(), dma.masked());
+            EXPECT_EQ(other.terminalCounts(), dma.terminalCounts() - countsBefore);
+        }
+    }
+}
+
+TEST_F(DmaTest, BytesBeforeTheChannelMasksItself) {
+    EXPECT_EQ(dma.BytesBeforeMask(), 0u) << "masked at power-on";
+    Program(0x04, 0x0200, 9, SingleRead);
+    EXPECT_EQ(dma.BytesBeforeMask(), 10u);
+    Take(4);
+    EXPECT_EQ(dma.BytesBeforeMask(), 6u);
+    Program(0x04, 0x0200, 9, AutoInitialiseRead);
+    EXPECT_EQ(dma.BytesBeforeMask(), UINT32_MAX) << "auto-initialise never masks";
 }
 
 TEST_F(DmaTest, SingleTransferStopsAfterCountPlusOneBytes) {

@@ -175,6 +175,74 @@ TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
     EXPECT_LT(seen[0].time, seen[1].time);
 }
 
+// A block of video writes, of bytes or of 32-bit words, is the row of
+// single writes it stands for: the same cost per write, and a timer
+// interrupt falling due within it taken at the same write, with the writes
+// before it in video memory. So is a block written while a host key waits
+// (every write then takes the whole path).
+TEST(Machine, AVideoBlockIsTakenAsItsWritesOneAfterTheOther) {
+    struct Seen {
+        std::vector<Time> interrupts;
+        std::vector<int> written;  // by each interrupt
+        Time end = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    constexpr uint16_t Offset = 0x0100;
+    constexpr size_t Count = 3000;
+    std::vector<uint8_t> bytes(Count);
+    std::vector<uint32_t> words(Count);
+    for (size_t i = 0; i < Count; ++i) {
+        bytes[i] = static_cast<uint8_t>(i % 250 + 1);
+        words[i] = 0x01010101u * bytes[i];
+    }
+    auto run = [&](bool wide, bool block, bool keyWaiting) {
+        const int size = wide ? 4 : 1;
+        Machine m;
+        Seen seen;
+        if (keyWaiting) m.PressKey(KeyPress{0x1E, 'a'});
+        static char key;
+        m.Run([&] {
+            m.WriteVector(0x08, m.RegisterHandler([&] {
+                seen.interrupts.push_back(m.now());
+                int written = 0;
+                while (written < static_cast<int>(Count) &&
+                       m.vga().plane(0, static_cast<uint16_t>(Offset + size * written)) == bytes[written]) {
+                    ++written;
+                }
+                seen.written.push_back(written);
+                m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                OneShot(m, 700);
+            }, &key));
+            m.BiosSetVideoMode(0x13);
+            m.PortOut(Vga::SequencerIndexPort, 0x04);
+            m.PortOut(Vga::SequencerDataPort, 0x06);
+            OneShot(m, 700);
+            if (block && wide) m.VideoWriteBlock32(Offset, words.data(), Count);
+            if (block && !wide) m.VideoWriteBlock8(Offset, bytes.data(), Count);
+            for (size_t i = 0; !block && i < Count; ++i) {
+                const auto at = static_cast<uint16_t>(Offset + size * i);
+                if (wide) {
+                    m.VideoWrite32(at, words[i]);
+                } else {
+                    m.VideoWrite8(at, bytes[i]);
+                }
+            }
+            seen.end = m.now();
+        });
+        return seen;
+    };
+    for (bool wide : {false, true}) {
+        for (bool keyWaiting : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (wide ? "words" : "bytes") << (keyWaiting ? ", a key waiting" : ""));
+            const Seen single = run(wide, false, keyWaiting);
+            ASSERT_GE(single.interrupts.size(), wide ? 3u : 1u);
+            EXPECT_GT(single.written[0], 0);
+            EXPECT_LT(single.written[0], static_cast<int>(Count));
+            EXPECT_EQ(run(wide, true, keyWaiting), single);
+        }
+    }
+}
+
 TEST(Machine, UnmappedPortsFloatHigh) {
     Machine m;
     m.Run([&] { EXPECT_EQ(m.PortIn(0x100), 0xFF); });

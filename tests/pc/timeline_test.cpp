@@ -10,11 +10,12 @@ namespace {
 TEST(Timeline, FiresDueEventsInTimeOrderAndLetsHandlersReschedule) {
     Timeline time;
     std::vector<std::pair<char, Time>> fired;
-    std::vector<Time> presents;
+    std::vector<Time> nows, presents;
     Timeline::Slot a = 0, b = 0;
     a = time.AddSlot([&](Time t) {
         fired.push_back({'a', t});
-        presents.push_back(time.now());
+        nows.push_back(time.now());
+        presents.push_back(time.present());
         if (t < 300) time.Schedule(a, t + 100);
     });
     b = time.AddSlot([&](Time t) { fired.push_back({'b', t}); });
@@ -22,11 +23,28 @@ TEST(Timeline, FiresDueEventsInTimeOrderAndLetsHandlersReschedule) {
     time.Schedule(b, 150);
     time.AdvanceTo(250);
     EXPECT_EQ(fired, (std::vector<std::pair<char, Time>>{{'a', 100}, {'b', 150}, {'a', 200}}));
-    EXPECT_EQ(presents, (std::vector<Time>{250, 250})) << "the present has moved on before anything fires";
+    EXPECT_EQ(nows, (std::vector<Time>{250, 250})) << "now has moved on before anything fires";
+    EXPECT_EQ(presents, (std::vector<Time>{100, 200})) << "the devices are at the event's time";
+    EXPECT_EQ(time.present(), 250u);
     time.AdvanceTo(1000);
     EXPECT_EQ(fired.size(), 4u);  // a once more, at 300, which does not reschedule
     EXPECT_EQ(time.NextDue(), Timeline::Never);
     EXPECT_EQ(time.now(), 1000u);
+}
+
+TEST(Timeline, MovesQuietlyOnlyUpToTheNextDueEvent) {
+    Timeline time;
+    int count = 0;
+    const auto s = time.AddSlot([&](Time) { ++count; });
+    time.Schedule(s, 100);
+    EXPECT_TRUE(time.AdvanceQuietly(99));
+    EXPECT_EQ(time.now(), 99u);
+    EXPECT_FALSE(time.AdvanceQuietly(100)) << "an event falls due at 100";
+    EXPECT_EQ(time.now(), 99u);
+    EXPECT_EQ(count, 0);
+    time.AdvanceTo(100);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(time.AdvanceQuietly(5000)) << "nothing left to fall due";
 }
 
 TEST(Timeline, CancelledAndRescheduledSlotsFireOnlyAtTheirNewTime) {

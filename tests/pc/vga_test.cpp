@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace pc {
 namespace {
 
@@ -100,6 +103,36 @@ TEST_F(VgaTest, TimingIsAbout70HzWithATwoLineRetrace) {
     EXPECT_EQ(bus.In(Vga::InputStatus1Port) & 0x08, 0x08);
 }
 
+// Around every place where a bit changes (the end of a line's displayed
+// part, a line's end, the last displayed line, the retrace's two lines),
+// picosecond by picosecond and in any order of asking: the retrace bit on
+// lines 412 and 413, the blank bit from dot 640 of a line and on lines 400
+// and up.
+TEST_F(VgaTest, InputStatusFollowsTheBeamWhateverTheOrderItIsAskedIn) {
+    struct Edge {
+        int line, dot;
+    };
+    std::vector<Time> times;
+    for (const Edge e : {Edge{0, 640}, Edge{1, 0}, Edge{399, 640}, Edge{400, 0}, Edge{412, 0}, Edge{413, 640},
+                         Edge{414, 0}, Edge{448, 799}}) {
+        const Time at = vga.TimeOfLine(2, e.line) + CycleTime(e.dot, Vga::DotClockHz) - CycleTime(0, Vga::DotClockHz);
+        for (Time d = 0; d < 4; ++d) {
+            times.push_back(at + d);
+            times.push_back(at - 1 - d);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Time t : times) {
+            const uint64_t dots = CyclesAt(t, Vga::DotClockHz);
+            const uint64_t line = dots / Vga::DotsPerLine % Vga::LinesPerFrame;
+            const bool retrace = line == 412 || line == 413;
+            const bool blank = line >= 400 || dots % Vga::DotsPerLine >= 640;
+            ASSERT_EQ(vga.InputStatus1(t), (retrace ? 0x08 : 0) | (blank ? 0x01 : 0)) << "line " << line << " at " << t;
+        }
+        std::reverse(times.begin(), times.end());
+    }
+}
+
 TEST_F(VgaTest, RetracesAreDeliveredToTheObserverOncePerFrame) {
     int seen = 0;
     vga.SetRetraceObserver([&](Vga&) { ++seen; });
@@ -137,6 +170,15 @@ TEST_F(VgaTest, TextModeScansOutTheBufferAtB800AndTheCursor) {
 namespace pc {
 namespace {
 
+// Mode 13h with the memory mode and map mask given.
+void SetUpWrites(Vga& v, uint8_t memoryMode, uint8_t mapMask) {
+    v.SetMode(0x13);
+    v.Out(Vga::SequencerIndexPort, 0x04);
+    v.Out(Vga::SequencerDataPort, memoryMode);
+    v.Out(Vga::SequencerIndexPort, 0x02);
+    v.Out(Vga::SequencerDataPort, mapMask);
+}
+
 TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
     for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
         for (uint16_t offset : {0x0000, 0x1235, 0xFFFE}) {
@@ -144,13 +186,7 @@ TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
             PhysicalMemory memory;
             Vga wide(time, memory);
             Vga narrow(time, memory);
-            for (Vga* v : {&wide, &narrow}) {
-                v->SetMode(0x13);
-                v->Out(Vga::SequencerIndexPort, 0x04);
-                v->Out(Vga::SequencerDataPort, memoryMode);
-                v->Out(Vga::SequencerIndexPort, 0x02);
-                v->Out(Vga::SequencerDataPort, 0x0B);
-            }
+            for (Vga* v : {&wide, &narrow}) SetUpWrites(*v, memoryMode, 0x0B);
             wide.WriteMemory32(offset, 0x44332211);
             for (int i = 0; i < 4; ++i) {
                 narrow.WriteMemory8(static_cast<uint16_t>(offset + i), static_cast<uint8_t>(0x11 * (i + 1)));
@@ -160,6 +196,53 @@ TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
                     const auto at = static_cast<uint16_t>(offset + a);
                     ASSERT_EQ(wide.plane(p, at), narrow.plane(p, at))
                         << "mode " << int(memoryMode) << " offset " << offset << " plane " << p << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+// A block lands as the row of single writes it stands for, of bytes or of
+// 32-bit words, in every mode and map mask, also where it runs past the
+// window's end.
+TEST(VgaWrite32, ABlockLandsAsItsWritesOneAfterTheOther) {
+    std::vector<uint32_t> words(40);
+    std::vector<uint8_t> bytes(40);
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = 0x01020304u * static_cast<uint32_t>(i + 1) + 0x9A;
+        bytes[i] = static_cast<uint8_t>(i * 11 + 3);
+    }
+    for (bool wide : {false, true}) {
+        for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
+            for (uint8_t mapMask : {0x03, 0x0C, 0x0F}) {
+                for (uint16_t offset : {0x0000, 0x7D01, 0xFFE0}) {
+                    Timeline time;
+                    PhysicalMemory memory;
+                    Vga block(time, memory);
+                    Vga single(time, memory);
+                    for (Vga* v : {&block, &single}) SetUpWrites(*v, memoryMode, mapMask);
+                    if (wide) {
+                        block.WriteMemoryBlock32(offset, words.data(), words.size());
+                        for (size_t i = 0; i < words.size(); ++i) {
+                            single.WriteMemory32(static_cast<uint16_t>(offset + 4 * i), words[i]);
+                        }
+                    } else {
+                        block.WriteMemoryBlock8(offset, bytes.data(), bytes.size());
+                        for (size_t i = 0; i < bytes.size(); ++i) {
+                            single.WriteMemory8(static_cast<uint16_t>(offset + i), bytes[i]);
+                        }
+                    }
+                    // Around the block, and a sample of the rest of each plane.
+                    std::vector<uint16_t> looked;
+                    for (int a = -8; a < 4 * 40 + 8; ++a) looked.push_back(static_cast<uint16_t>(offset + a));
+                    for (uint32_t a = 0; a < 0x10000; a += 97) looked.push_back(static_cast<uint16_t>(a));
+                    for (int p = 0; p < 4; ++p) {
+                        for (const uint16_t at : looked) {
+                            ASSERT_EQ(block.plane(p, at), single.plane(p, at))
+                                << (wide ? "words" : "bytes") << ", mode " << int(memoryMode) << " mask "
+                                << int(mapMask) << " offset " << offset << " plane " << p << " at " << at;
+                        }
+                    }
                 }
             }
         }

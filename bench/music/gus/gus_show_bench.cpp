@@ -32,6 +32,7 @@ pc::Time PlayWholeModule(pc::Machine& machine, size_t& frames) {
         while (music::Speed != 0 && machine.now() - start < LongestSong) {
             const pc::Time until = machine.now() + DrainInterval;
             while (machine.now() < until) machine.Idle(until - machine.now());
+            machine.gusOutput().CatchUp();
             frames += machine.gusOutput().ring.Discard() / 2;
         }
         played = machine.now() - start;

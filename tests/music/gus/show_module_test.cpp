@@ -89,9 +89,13 @@ private:
 // out, so that the seconds do not move with the upload's length.
 class LevelMeter {
 public:
-    explicit LevelMeter(pc::AudioOutput& output) : output_(output), samples_(1 << 16) { output_.ring.Discard(); }
+    explicit LevelMeter(pc::AudioOutput& output) : output_(output), samples_(1 << 16) {
+        output_.CatchUp();
+        output_.ring.Discard();
+    }
 
     void Take(std::vector<double>& levels) {
+        output_.CatchUp();
         const size_t count = output_.ring.Read(samples_.data(), samples_.size());
         for (size_t i = 0; i < count; ++i) {
             sum_ += static_cast<double>(samples_[i]) * samples_[i];

@@ -46,6 +46,7 @@ public:
             MusicCall(Function::Poll);
             mixed_ += static_cast<uint16_t>(music::FillPosition - fill_) % BufferBytes;
             fill_ = music::FillPosition;
+            machine_.soundBlasterOutput().CatchUp();
             played_ += machine_.soundBlasterOutput().ring.Discard();
             afterEachPoll();
         }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "pc/gf1/port_client.h"
+#include "pc/gf1/voice.h"
 #include "pc/machine.h"
 #include "platform/gf1.h"
 
@@ -93,6 +96,7 @@ protected:
     }
     // Frames rendered since the last Drain, read out as (left, right) pairs.
     std::vector<int16_t> Drain() {
+        gus.output().CatchUp();
         std::vector<int16_t> samples(gus.output().ring.Available());
         gus.output().ring.Read(samples.data(), samples.size());
         return samples;
@@ -375,6 +379,78 @@ TEST_F(Gf1Test, AVolumeRampMovesByItsStepTowardsItsBoundAndStopsThere) {
     }
 }
 
+// The mixer's 32-bit side level is the gain's exact product, truncated as
+// the whole 64-bit quotient: every volume, every share of the pan, samples
+// at both ends of their range and between.
+TEST(Gf1Voice, ASideLevelIsTheExactProductOfSampleGainAndPan) {
+    std::vector<int32_t> samples = {-131072, -131071, -130048, -1025, -1024, -1023, -1, 0, 1, 1023, 130048, 130047};
+    for (int32_t s = -131072; s <= 130048; s += 4099) samples.push_back(s);
+    for (uint32_t volume = 0; volume < 4096; ++volume) {
+        for (int parts = 0; parts <= Gf1Voice::PanSteps; ++parts) {
+            const Gf1Voice::Side side = Gf1Voice::SideOf(static_cast<uint16_t>(volume), parts);
+            for (const int32_t sample : samples) {
+                const int64_t whole = int64_t{sample} * Gf1VolumeFactor(static_cast<uint16_t>(volume)) * parts /
+                                      (int64_t{Gf1Voice::PanSteps} << 26);
+                ASSERT_EQ(Gf1Voice::Level(sample, side), whole)
+                    << "volume " << volume << ", parts " << parts << ", sample " << sample;
+            }
+        }
+    }
+}
+
+// A voice renders in runs at one volume; where the renders split its
+// frames (port accesses, the blocks of whoever listens) changes nothing: a
+// looping voice ramping every 8 samples, a one-shot that ends while its ramp
+// goes on, a ramp whose interval shrinks under a clock already past it.
+TEST(Gf1Voice, WhereTheRendersSplitTheFramesChangesNothing) {
+    std::vector<uint8_t> dram(1u << 20);
+    for (size_t i = 0; i < dram.size(); ++i) dram[i] = static_cast<uint8_t>(i * 29 + (i >> 8));
+    struct Setup {
+        const char* name;
+        std::vector<std::pair<uint8_t, uint16_t>> writes;  // register, value, in order
+        uint8_t laterRate;                                  // a ramp rate written after 300 frames, or 0
+    };
+    const Setup setups[] = {
+        {"looping, ramping up every 8 samples",
+         {{LoopStartHigh, 0x0020}, {EndHigh, 0x0024}, {AddressHigh, 0x0020}, {Frequency, 700}, {Volume, 0x8000},
+          {Pan, 4}, {RampRate, 0x41}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp},
+          {VoiceControl, Looped}},
+         0},
+        {"one-shot, ending while it ramps down",
+         {{EndHigh, 0x0041}, {AddressHigh, 0x0040}, {Frequency, 3000}, {Volume, 0xE000}, {Pan, 11},
+          {RampRate, 0x83}, {RampStart, 0x20}, {RampEnd, 0xE0}, {VolumeControl, RampDown}, {VoiceControl, 0}},
+         0},
+        {"a shorter interval under a clock past it",
+         {{LoopStartHigh, 0x0010}, {EndHigh, 0x0012}, {AddressHigh, 0x0010}, {Frequency, 1024}, {Volume, 0x4000},
+          {RampRate, 0xC1}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp}, {VoiceControl, Looped}},
+         0x41},
+    };
+    constexpr int Frames = 3000;
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        Gf1Voice whole, split;
+        for (auto [reg, value] : setup.writes) {
+            whole.Write(reg, value);
+            split.Write(reg, value);
+        }
+        std::vector<int32_t> wholeMix(2 * Frames), splitMix(2 * Frames);
+        whole.Render(dram.data(), wholeMix.data(), 300);
+        split.Render(dram.data(), splitMix.data(), 300);
+        if (setup.laterRate) {
+            whole.Write(RampRate, setup.laterRate);
+            split.Write(RampRate, setup.laterRate);
+        }
+        whole.Render(dram.data(), wholeMix.data() + 600, Frames - 300);
+        for (int done = 300, chunk = 1; done < Frames; done += chunk, chunk = chunk * 7 % 97 + 1) {
+            split.Render(dram.data(), splitMix.data() + 2 * done, std::min(chunk, Frames - done));
+        }
+        EXPECT_EQ(splitMix, wholeMix);
+        for (uint8_t reg = VoiceControl; reg <= VolumeControl; ++reg) {
+            EXPECT_EQ(split.Read(reg), whole.Read(reg)) << int{reg};
+        }
+    }
+}
+
 TEST_F(Gf1Test, AStoppedRampHoldsItsVolume) {
     RunCard();
     Select(5);
@@ -426,12 +502,17 @@ TEST_F(Gf1Test, TheActiveVoicesSetTheOutputRateAndWhichVoicesSound) {
     }
 }
 
-TEST_F(Gf1Test, OutputIsRenderedUpToEachPortAccessAndRegularlyBetween) {
+TEST_F(Gf1Test, OutputIsRenderedUpToEachPortAccessAndInWholeBlocksForWhoeverTakesIt) {
     RunCard();
     StartSteadyVoice(0, 100, 0xFFF0, 0);
     Drain();
-    AdvanceBy(20 * Millisecond);  // no access: the regular render keeps up
+    AdvanceBy(20 * Millisecond);
+    EXPECT_EQ(gus.output().ring.Available(), 0u) << "no access and nobody listening: nothing rendered";
+    gus.output().CatchUp();
     const size_t regular = gus.output().ring.Available() / 2;
+    EXPECT_EQ(regular % Gf1Mixer::BlockFrames, 0u);
+    EXPECT_LE(gus.output().newestFrameTime, time.now()) << "the newest frame has sounded";
+    EXPECT_GT(gus.output().newestFrameTime + Gf1Mixer::BlockFrames * Second / (SlotHz / 16), time.now());
     EXPECT_GE(regular, static_cast<size_t>(0.020 * SlotHz / 16) - 2 * Gf1Mixer::BlockFrames);
 
     AdvanceBy(Millisecond);
@@ -673,8 +754,10 @@ TEST(Gf1OnMachine, WordAccessesReachDramAndTheOutputFillsAsTimePasses) {
 
         platform::Gf1Out8(0x240, RegisterSelect, ActiveVoices);
         platform::Gf1Out8(0x240, DataHigh, 0xCF);
+        m.gusOutput().CatchUp();
         m.gusOutput().ring.Discard();
         while (m.now() < 50 * Millisecond) m.Idle(Millisecond);
+        m.gusOutput().CatchUp();
         EXPECT_NEAR(static_cast<double>(m.gusOutput().ring.Available() / 2), 0.05 * 38587.5, 2 * 128);
     });
 }

@@ -53,11 +53,21 @@ public:
         Dsp({0xD1, 0x40, Rate20000});
     }
     void ProgramDma(uint16_t count) { ProgramDmaChannel1(bus, Page, BufferOffset, count, 0x59); }
+    // Ready, the whole 4 KiB buffer in high-speed blocks of 4 KiB; returns
+    // when the first byte is taken.
+    Time PlayWholeBuffer() {
+        Ready();
+        ProgramDma(0x0FFF);
+        const Time start = time.now();
+        Dsp({0x48, 0xFF, 0x0F, 0x90});
+        return start;
+    }
     void Mixer(uint8_t index, uint8_t value) {
         Out(SoundBlaster::MixerIndexOffset, index);
         Out(SoundBlaster::MixerDataOffset, value);
     }
     std::vector<int16_t> Drain() {
+        card.output().CatchUp();
         std::vector<int16_t> samples(card.output().ring.Available());
         card.output().ring.Read(samples.data(), samples.size());
         return samples;
@@ -240,6 +250,75 @@ TEST(SoundBlasterPlayback, TheSpeakerOffIsSilence) {
     EXPECT_EQ(rig.Drain(), std::vector<int16_t>(10, 0));
 }
 
+// The DSP plays lazily; whatever looks sees what it would have played by
+// then, byte for byte.
+TEST(SoundBlasterCatchUp, AWriteToTheBufferComesAfterTheBytesAlreadyTaken) {
+    Rig rig;
+    const Time start = rig.PlayWholeBuffer();
+    rig.RunTo(start + 10 * At20000 - 1);  // bytes 0..9 taken, nobody has looked
+    std::vector<int16_t> expected = rig.BufferSamples(0, 20);
+    rig.memory.Write8(BufferLinear + 5, 0x01);
+    rig.memory.Write8(BufferLinear + 15, 0x02);
+    expected[15] = SampleFromUnsigned8(0x02);
+    rig.RunTo(start + 20 * At20000 - 1);
+    EXPECT_EQ(rig.Drain(), expected);
+}
+
+TEST(SoundBlasterCatchUp, TheDmaControllersPortsSeeTheBytesTaken) {
+    Rig rig;
+    const Time start = rig.PlayWholeBuffer();
+    rig.RunTo(start + 37 * At20000 - 1);  // the flip-flop is at the low byte after the programming
+    const uint8_t low = rig.bus.In(Dma::Channel1AddressPort);
+    EXPECT_EQ(low | rig.bus.In(Dma::Channel1AddressPort) << 8, BufferOffset + 37);
+}
+
+TEST(SoundBlasterCatchUp, AnEventThatLooksHearsUpToItsOwnTime) {
+    Rig rig;
+    const Time start = rig.PlayWholeBuffer();
+    size_t heard = 0;
+    const Timeline::Slot look = rig.time.AddSlot([&](Time) { heard = rig.Drain().size(); });
+    rig.time.Schedule(look, start + 10 * At20000 + 1);
+    rig.RunTo(start + 100 * At20000);  // one access far past it
+    EXPECT_EQ(heard, 11u) << "bytes 0..10, not those up to the access";
+    EXPECT_EQ(rig.Drain().size(), 90u);
+}
+
+// A new time constant applies from the tick after the one already due, and
+// the block's end moves with it.
+TEST(SoundBlasterCatchUp, ANewRateMovesTheBlocksEnd) {
+    Rig rig;
+    rig.Ready();
+    rig.ProgramDma(0x0FFF);
+    const Time start = rig.time.now();
+    rig.Dsp({0x14, 19, 0});  // 20 bytes
+    rig.RunTo(start + 10 * At20000 + 10 * Microsecond);
+    rig.Dsp({0x40, 0x9C});  // 100 us a byte
+    const Time end = start + 11 * At20000 + 9 * 100 * Microsecond;  // bytes 11..19 from 550 us on
+    rig.RunTo(end - 1);
+    EXPECT_TRUE(rig.irqs.empty());
+    EXPECT_EQ(rig.Drain(), rig.BufferSamples(0, 20));
+    rig.RunTo(end);
+    EXPECT_EQ(rig.irqs.size(), 1u);
+}
+
+// What is heard is placed by when its newest frame starts to sound: its
+// byte's tick, in stereo its left byte's, also when that came in an earlier
+// catch-up than its right one.
+TEST(SoundBlasterCatchUp, TheNewestFrameSoundsFromItsFirstBytesTick) {
+    for (bool stereo : {false, true}) {
+        SCOPED_TRACE(stereo ? "stereo" : "mono");
+        Rig rig;
+        if (stereo) rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
+        const Time start = rig.PlayWholeBuffer();
+        rig.RunTo(start + 11 * At20000 - 1);  // bytes 0..10
+        rig.Drain();
+        EXPECT_EQ(rig.card.output().newestFrameTime, start + (stereo ? 8 : 10) * At20000);
+        rig.RunTo(start + 12 * At20000 - 1);  // byte 11
+        rig.Drain();
+        EXPECT_EQ(rig.card.output().newestFrameTime, start + (stereo ? 10 : 11) * At20000);
+    }
+}
+
 TEST(SoundBlasterStereo, TheProTakesLeftRightPairsFromTheSwitchOn) {
     Rig rig;
     rig.Mixer(SoundBlasterMixer::OutputControlRegister, 0x22);
@@ -315,10 +394,11 @@ public:
             ProgramDma();
             Write({0x14, 0xFF, 0x0F});
             if (stereo) Write({0x90});
-            while (machine.now() < duration) machine.Idle(Millisecond);
+            while (machine.now() < duration) machine.Idle(duration - machine.now());
         });
     }
     std::vector<int16_t> Heard() {
+        machine.soundBlasterOutput().CatchUp();
         auto& ring = machine.soundBlasterOutput().ring;
         std::vector<int16_t> samples(ring.Available());
         ring.Read(samples.data(), samples.size());
