@@ -240,14 +240,36 @@ void Vga::ScanOutGraphics(DisplayFrame& frame) const {
     frame.width = charClocks * 4;
     frame.height = lines;
     frame.lineRepeat = repeat;
-    frame.pixels.assign(static_cast<size_t>(frame.width) * lines, 0);
+    // Every pixel is written below; a window scans out 70 frames a second.
+    frame.pixels.resize(static_cast<size_t>(frame.width) * lines);
     for (int line = 0; line < lines; ++line) {
-        const unsigned rowStart = latchedStart_ + static_cast<unsigned>(line / repeat) * rowAdvance;
         uint8_t* out = &frame.pixels[static_cast<size_t>(line) * frame.width];
+        if (line % repeat != 0) {
+            std::memcpy(out, out - frame.width, static_cast<size_t>(frame.width));
+            continue;
+        }
+        const unsigned rowStart = latchedStart_ + static_cast<unsigned>(line / repeat) * rowAdvance;
+        if (step == 1 && (rowStart & 0xFFFF) + static_cast<unsigned>(charClocks) <= 0x10000) {
+            ScanOutBytes(static_cast<uint16_t>(rowStart), charClocks, out);
+            continue;
+        }
         for (int c = 0; c < charClocks; ++c) {
             const auto address = static_cast<uint16_t>((rowStart + c) * step);
             for (int p = 0; p < 4; ++p) *out++ = planes_[p][address];
         }
+    }
+}
+
+// A row in byte mode that does not wrap: the four planes' bytes in turn, in
+// a loop the compiler gives vector lanes.
+void Vga::ScanOutBytes(uint16_t start, int charClocks, uint8_t* out) const {
+    const uint8_t* p0 = &planes_[0][start];
+    const uint8_t* p1 = &planes_[1][start];
+    const uint8_t* p2 = &planes_[2][start];
+    const uint8_t* p3 = &planes_[3][start];
+    for (int c = 0; c < charClocks; ++c) {
+        const uint32_t pixels = p0[c] | p1[c] << 8 | p2[c] << 16 | static_cast<uint32_t>(p3[c]) << 24;
+        std::memcpy(out + 4 * c, &pixels, 4);
     }
 }
 

@@ -89,6 +89,7 @@ private:
     void OnRetraceStart();
     void ScheduleRetrace(Time after);
     void ScanOutGraphics(DisplayFrame& frame) const;
+    void ScanOutBytes(uint16_t start, int charClocks, uint8_t* out) const;
     void ScanOutText(DisplayFrame& frame) const;
     void LoadDefaultDac();
 
