@@ -148,11 +148,11 @@ TEST(GusTimerInterrupt, LeavesTheTimerAloneWhenItHasNotInterrupted) {
         const uint16_t ticksLeft = music::TicksLeftInRow;
         log.Clear();
         music::GusTimerInterrupt();
-        EXPECT_EQ(music::GusTickToggle, 1);
+        EXPECT_EQ(music::GusInterruptPhase, 1);
         EXPECT_EQ(music::TicksLeftInRow, ticksLeft - 1);
         log.Clear();
         music::GusTimerInterrupt();
-        EXPECT_EQ(music::GusTickToggle, 0);
+        EXPECT_EQ(music::GusInterruptPhase, 0);
         EXPECT_EQ(music::TicksLeftInRow, ticksLeft - 1);
         EXPECT_EQ(log.Texts(), (Texts{"out A0 20", "out 20 20", "in P+006", "r8 8F"}));
     });
