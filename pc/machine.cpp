@@ -202,6 +202,10 @@ void Machine::TakeInterrupts() {
     while (interruptFlag_ && pic_.AnyRequest()) {
         const int vector = pic_.Acknowledge();
         if (vector < 0) return;
+        if (handlerDepth_ == DeepestHandlerNesting) {
+            Abort(NestingAbortStatus, "interrupt handlers nested deeper than a real stack holds: an interrupt "
+                                      "kept coming back before its handler had ended");
+        }
         // Entered with interrupts disabled; the iret restores the flag.
         interruptFlag_ = false;
         ++handlerDepth_;

@@ -50,6 +50,11 @@ class Machine {
 public:
     static constexpr uint16_t ModuleSegment = 0x0900;
     static constexpr int ModuleTailBytes = 512;
+    // A real-mode stack of a few KiB holds about this many interrupt frames,
+    // each with the registers its handler saves; an interrupt that would go
+    // deeper ends the run (NestingAbortStatus), where a real PC would crash.
+    static constexpr int DeepestHandlerNesting = 16;
+    static constexpr int NestingAbortStatus = 4;
 
     explicit Machine(MachineConfig config = {});
     ~Machine();
