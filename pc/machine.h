@@ -67,6 +67,8 @@ public:
     // Resets the devices, puts the program into its load-time state, runs
     // `entry` until it ends through DOS and returns its return code.
     int Run(const std::function<void()>& entry);
+    // The module that the next runs find in the program's image.
+    void SetModuleImage(std::vector<uint8_t> image) { config_.moduleImage = std::move(image); }
 
     // Host-side ends of a run: the DOS exit (never returns), or the host
     // giving up on a run (status, message) that could never finish.

@@ -2,11 +2,13 @@
 # Installs the Debian packages that trichrome builds and tests with, when
 # they are missing. As root it runs apt-get; with sudo it uses sudo; otherwise
 # it prints the one command that would install them and fails.
-# (console-setup-linux brings the 8x16 console font of the window's text mode.)
+# (console-setup-linux brings the 8x16 console font of the window's text mode;
+# clang-14 and libclang-rt-14-dev the module fuzzer's libFuzzer.)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux "$@")
+          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 sox console-setup-linux
+          clang-14 libclang-rt-14-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
