@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds trichrome and runs every test: once in an optimised build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the module
+# fuzzer, briefly (scripts/fuzz.sh runs it for longer).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -17,3 +18,5 @@ echo "== optimised build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRICHROME_SANITIZE=ON
+echo "== module fuzzer: its seeds and 3,000 mutations"
+BUILD_JOBS=$jobs scripts/fuzz.sh --short
