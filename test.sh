@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds trichrome and runs every test: once in an optimised build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the module
-# fuzzer, briefly (scripts/fuzz.sh runs it for longer).
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the web build,
+# in node and in headless Chromium, against the optimised build's runs; then
+# the module fuzzer, briefly (scripts/fuzz.sh runs it for longer).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 
 jobs=$(nproc)
 run_suite() {
@@ -14,9 +15,16 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-echo "== optimised build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== DOS build"
+cmake --preset dos >/dev/null
+cmake --build --preset dos
+echo "== optimised build, with the DOS tests"
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRICHROME_DOS_BUILD="$PWD/build-dos"
 echo "== sanitizer build"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRICHROME_SANITIZE=ON
+echo "== web build"
+cmake --preset web -DTRICHROME_NATIVE_TRICHROME="$(pwd)/build/host/trichrome" >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --test-dir build-web --output-on-failure
 echo "== module fuzzer: its seeds and 3,000 mutations"
 BUILD_JOBS=$jobs scripts/fuzz.sh --short

@@ -1,6 +1,10 @@
 # Helpers shared by the folders' CMakeLists.
 
-find_package(GTest REQUIRED)
+# Tests run only where the build runs (not in a cross build, whose tests are
+# scripts of their own).
+if(NOT CMAKE_CROSSCOMPILING AND NOT TRICHROME_GENERATORS_ONLY AND NOT TRICHROME_TARGET STREQUAL "dos")
+  find_package(GTest REQUIRED)
+endif()
 
 # trichrome_add_test(NAME SOURCES... [LIBS libs...])
 # One GoogleTest executable, registered with ctest case by case.
@@ -13,19 +17,30 @@ function(trichrome_add_test name)
 endfunction()
 
 # trichrome_generate(OUTPUT file.cpp GENERATOR target [ARGS ...] [DEPENDS ...])
-# Runs a content generator at build time; its output is a source file.
+# Runs a content generator at build time; its output is a source file. A
+# cross build (the browser's) runs the generators built for this machine
+# (cmake/native_generators.cmake), so that its content is the same, bit for
+# bit, as the native build's: another C library would round another way.
 function(trichrome_generate)
   cmake_parse_arguments(ARG "" "OUTPUT;GENERATOR" "ARGS;DEPENDS" ${ARGN})
-  # The content must come out the same on every machine: no multiply and add
-  # fused where the target has an instruction for it (arm64, -march=native),
-  # which moves the last bit of a result and, through a comparison, a vertex.
-  if(TARGET ${ARG_GENERATOR})
-    target_compile_options(${ARG_GENERATOR} PRIVATE -ffp-contract=off)
+  if(CMAKE_CROSSCOMPILING)
+    trichrome_native_generator(${ARG_GENERATOR} generator)
+    set(ready trichrome_native_generators)
+  else()
+    # The content must come out the same on every machine: no multiply and add
+    # fused where the target has an instruction for it (arm64, -march=native),
+    # which moves the last bit of a result and, through a comparison, a vertex.
+    if(TARGET ${ARG_GENERATOR})
+      target_compile_options(${ARG_GENERATOR} PRIVATE -ffp-contract=off)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TRICHROME_GENERATORS ${ARG_GENERATOR})
+    set(generator ${ARG_GENERATOR})
+    set(ready)
   endif()
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
-    COMMAND ${ARG_GENERATOR} ${ARG_ARGS} ${ARG_OUTPUT}
-    DEPENDS ${ARG_GENERATOR} ${ARG_DEPENDS}
+    COMMAND ${generator} ${ARG_ARGS} ${ARG_OUTPUT}
+    DEPENDS ${generator} ${ready} ${ARG_DEPENDS}
     COMMENT "Generating ${ARG_OUTPUT}"
     VERBATIM)
 endfunction()

@@ -6,11 +6,11 @@
 #include "platform/pit.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
-#include "show/frame_loop.h"
 
 namespace display {
 
 PROGRAM_STATE volatile uint16_t FrameCounter;
+PROGRAM_STATE volatile uint16_t AnimationBacklog;
 PROGRAM_STATE uint16_t TimerCount;
 PROGRAM_STATE uint16_t ChainAccumulator;
 PROGRAM_STATE platform::FarAddress PreviousTimerHandler;
@@ -43,10 +43,13 @@ void StartStandardRate() {
 
 }  // namespace
 
+// Interrupts go off before the vector changes: a BIOS tick right after the
+// change would run the frame timer before TimerCount is measured.
 void InstallFrameTimer() {
     PreviousTimerHandler = platform::ReadInterruptVector(TimerVector);
-    platform::WriteInterruptVector(TimerVector, platform::HandlerAddress(FrameTimerInterrupt));
+    const platform::FarAddress handler = platform::HandlerAddress(FrameTimerInterrupt);
     platform::DisableInterrupts();
+    platform::WriteInterruptVector(TimerVector, handler);
     WaitForRetraceStart();
     StartStandardRate();
     WaitForRetraceStart();
@@ -72,7 +75,7 @@ void FrameTimerInterrupt() {
     WaitForRetrace();
     platform::PitControl(OneShotControl);
     WriteCount(TimerCount);
-    show::AnimationBacklog = static_cast<uint16_t>(show::AnimationBacklog + 1);
+    AnimationBacklog = static_cast<uint16_t>(AnimationBacklog + 1);
     PerFrameRoutine();
     const uint32_t sum = uint32_t{ChainAccumulator} + TimerCount;
     ChainAccumulator = static_cast<uint16_t>(sum);

@@ -10,6 +10,9 @@
 namespace display {
 
 extern volatile uint16_t FrameCounter;
+// Display frames not yet taken up by the show's AnimationStepper: the timer
+// adds one per display frame.
+extern volatile uint16_t AnimationBacklog;
 extern uint16_t TimerCount;
 extern uint16_t ChainAccumulator;
 extern platform::FarAddress PreviousTimerHandler;

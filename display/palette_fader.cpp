@@ -1,26 +1,22 @@
 #include "display/palette_fader.h"
 
 #include "assets/palettes/palettes.h"
-#include "music/player_state.h"
+#include "music/no_sound_row_clock.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
-#include "show/device_config.h"
 
 namespace display {
 
 PROGRAM_STATE volatile int16_t Brightness;
 PROGRAM_STATE volatile int16_t FadeStep;
 PROGRAM_STATE uint8_t BrightnessRamp[64];
-PROGRAM_STATE uint8_t RowClockDivider;
 PROGRAM_STATE uint8_t SaturationTable[256];
 
 namespace {
 
-constexpr uint8_t RowClockFrames = 5;
-
 void BuildBrightnessRamp(int16_t level) {
     uint16_t step = static_cast<uint16_t>(level / 16);
-    if (step > 256) step = 256;
+    if (step > 256) step = 256;  // levels from 4096 up all show in full
     uint16_t sum = 0;
     for (uint8_t& entry : BrightnessRamp) {
         entry = static_cast<uint8_t>(sum >> 8);
@@ -48,22 +44,20 @@ void RunFader() {
     LoadFadedColours();
 }
 
-void RunRowClock() {
-    if (++RowClockDivider == RowClockFrames) {
-        RowClockDivider = 0;
-        music::RowCounter = static_cast<uint16_t>(music::RowCounter + 1);
-    }
-}
-
 }  // namespace
 
 void BuildSaturationTable() {
     for (int i = 0; i < 256; ++i) SaturationTable[i] = static_cast<uint8_t>(i < 63 ? i : 63);
 }
 
+void SetBrightness(int16_t level) {
+    FadeStep = 0;
+    Brightness = level;
+}
+
 void PerFrameRoutine() {
     if (FadeStep != 0) RunFader();
-    if (show::DeviceCode == show::NoSound) RunRowClock();
+    music::StepNoSoundRowClock();
 }
 
 }  // namespace display

@@ -16,7 +16,7 @@ namespace {
 
 
 // The cell's last column is the gap before the next letter and is never drawn.
-void DrawGlyph(const effects::RixPicture& font, int cellStart, int width, int cursor, TextLineBitmap& bitmap) {
+void DrawGlyph(const surfaces::RixPicture& font, int cellStart, int width, int cursor, TextLineBitmap& bitmap) {
     for (int r = 0; r < TextBitmapHeight; ++r) {
         const uint8_t* strip = &font.pixels[r * font.width + cellStart];
         for (int k = 0; k < width - 1 && cursor + k < TextBitmapWidth; ++k) {
@@ -27,7 +27,7 @@ void DrawGlyph(const effects::RixPicture& font, int cellStart, int width, int cu
 
 }  // namespace
 
-uint16_t LayOutText(const char* text, const effects::RixPicture& font, TextLineBitmap& bitmap) {
+uint16_t LayOutText(const char* text, const surfaces::RixPicture& font, TextLineBitmap& bitmap) {
     std::memset(bitmap, 0, sizeof bitmap);
     uint16_t cursor = 0;
     for (const char* p = text; *p != '\0' && cursor < TextBitmapWidth; ++p) {
@@ -43,7 +43,10 @@ uint16_t LayOutText(const char* text, const effects::RixPicture& font, TextLineB
 }
 
 uint16_t TextWriter(const char* text) {
-    return LayOutText(text, effects::ReadRixPicture(assets::FontStrip), TextBitmap);
+    // The header is read through a pointer held in a variable, not at a
+    // constant address: the strip may lie beyond a 16-bit displacement.
+    const uint8_t* volatile strip = assets::FontStrip;
+    return LayOutText(text, surfaces::ReadRixPicture(strip), TextBitmap);
 }
 
 void DrawTextLine(uint16_t pageBase) {

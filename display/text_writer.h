@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effects/rix_image.h"
+#include "surfaces/rix_image.h"
 
 namespace display {
 
@@ -23,7 +23,7 @@ extern uint8_t TextVisible;
 // glyph cells laid out by the GlyphWidthTable. Returns the cursor, the column
 // after the last cell. Glyph columns beyond the bitmap's right edge are
 // dropped.
-uint16_t LayOutText(const char* text, const effects::RixPicture& font, TextLineBitmap& bitmap);
+uint16_t LayOutText(const char* text, const surfaces::RixPicture& font, TextLineBitmap& bitmap);
 
 // LayOutText into the TextBitmap with the FontStrip; called between frames.
 uint16_t TextWriter(const char* text);

@@ -4,11 +4,11 @@
 
 #include "assets/palettes/palettes.h"
 #include "display/logo.h"
-#include "display/rgb_buffer.h"
 #include "display/text_writer.h"
 #include "platform/bios.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace display {
 
@@ -32,8 +32,8 @@ constexpr uint8_t OddColumnPlanes = 0x0C;
 // four neighbouring bytes of a scanline come from four such pixels and go
 // out as one 32-bit write, landing in the two planes of the map mask.
 void PresentColumns(uint16_t pageBase, int firstColumn) {
-    for (int y = 0; y < PictureHeight; ++y) {
-        const uint8_t* row = &RgbBuffer[y * RgbRowBytes];
+    for (int y = 0; y < surfaces::PictureHeight; ++y) {
+        const uint8_t* row = &surfaces::RgbBuffer[y * surfaces::RgbRowBytes];
         const auto lineBase = static_cast<uint16_t>(pageBase + 3 * y * ScanlineBytes);
         for (int group = 0; group < ScanlineBytes; group += 4) {
             uint32_t red = 0, green = 0, blue = 0;
@@ -69,7 +69,7 @@ void SetVideoMode() {
     for (uint32_t offset = 0; offset < 0x10000; offset += 4) {
         platform::VgaWrite32(static_cast<uint16_t>(offset), 0);
     }
-    std::memset(RgbBuffer, 0, sizeof RgbBuffer);
+    std::memset(surfaces::RgbBuffer, 0, sizeof surfaces::RgbBuffer);
     WaitForRetrace();
     platform::VgaDacWriteIndex(LogoPaletteFirstColour);
     for (uint8_t component : assets::LogoPalette) platform::VgaDacWrite(component);

@@ -10,11 +10,13 @@ namespace effects {
 // below, which give the same bytes.
 void BlendBackground();
 
-// One BlendTable read per component.
+// One table read per component (BlendTableByNew, which holds the
+// BlendTable's mixes).
 void BlendBackgroundByTable();
 
 // The same sums in 16-byte vectors: (35 old + 29 new) >> 6 never exceeds 63
-// for components in 0..63, so no table and no limit is needed.
+// for components in 0..63, so no table and no limit is needed; the new
+// colours packed sixteen pixels at a time.
 void BlendBackgroundInVectors();
 
 }  // namespace effects

@@ -5,6 +5,7 @@
 namespace effects {
 
 PROGRAM_STATE uint8_t BlendTable[BlendLevels * BlendColumns];
+PROGRAM_STATE uint8_t BlendTableByNew[BlendLevels * BlendLevels];
 
 void BuildBlendTable() {
     for (int old = 0; old < BlendLevels; ++old) {
@@ -15,6 +16,7 @@ void BuildBlendTable() {
                 if (mixed > 63) mixed = 63;
             }
             BlendTable[old * BlendColumns + value] = static_cast<uint8_t>(mixed);
+            if (value < BlendLevels) BlendTableByNew[value * BlendLevels + old] = static_cast<uint8_t>(mixed);
         }
     }
 }

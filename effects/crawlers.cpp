@@ -1,8 +1,8 @@
 #include "effects/crawlers.h"
 
 #include "effects/random_bits.h"
-#include "effects/texture.h"
 #include "platform/program_data.h"
+#include "surfaces/texture.h"
 
 namespace effects {
 
@@ -26,11 +26,11 @@ uint16_t CellAddress(uint16_t position, int k) {
 }
 
 void SaveBlock(Crawler& crawler) {
-    for (int k = 0; k < CrawlerCells; ++k) crawler.saved[k] = Texture[CellAddress(crawler.position, k)];
+    for (int k = 0; k < CrawlerCells; ++k) crawler.saved[k] = surfaces::Texture[CellAddress(crawler.position, k)];
 }
 
 void RestoreBlock(const Crawler& crawler) {
-    for (int k = 0; k < CrawlerCells; ++k) Texture[CellAddress(crawler.position, k)] = crawler.saved[k];
+    for (int k = 0; k < CrawlerCells; ++k) surfaces::Texture[CellAddress(crawler.position, k)] = crawler.saved[k];
 }
 
 // Column and row move separately, each modulo 256.
@@ -42,7 +42,7 @@ void Step(Crawler& crawler) {
 
 void Mark(Crawler& crawler) {
     for (int k = 0; k < CrawlerCells; ++k) {
-        uint8_t& texel = Texture[CellAddress(crawler.position, k)];
+        uint8_t& texel = surfaces::Texture[CellAddress(crawler.position, k)];
         const auto value = static_cast<uint8_t>(CrawlerPattern[k] + CrawlerColourBase);
         // Paint saves the mark itself, so the next restore leaves it behind.
         crawler.saved[k] = CrawlerWriteMode == CrawlerMode::Swap ? texel : value;

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "display/rgb_buffer.h"
-#include "effects/rix_image.h"
-#include "effects/texture.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/texture.h"
 
 namespace effects {
 
-static_assert(RixPixelOffset + TexturePicturePixels <= FirstTextureCopyBytes);
-static_assert(FirstTextureCopyBytes <= display::RgbBufferBytes);
+static_assert(surfaces::RixPixelOffset + surfaces::TexturePicturePixels <= FirstTextureCopyBytes);
+static_assert(FirstTextureCopyBytes <= surfaces::RgbBufferBytes);
 
 void PrepareFirstTexture() {
-    std::memcpy(display::RgbBuffer, Texture, FirstTextureCopyBytes);
-    const RixPicture picture = ReadRixPicture(display::RgbBuffer);
-    LoadTexturePalette(picture.palette);
-    UpsampleTexture(picture.pixels);
+    std::memcpy(surfaces::RgbBuffer, surfaces::Texture, FirstTextureCopyBytes);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(surfaces::RgbBuffer);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
 }
 
 }  // namespace effects

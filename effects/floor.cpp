@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "effects/background_buffer.h"
 #include "effects/byte_vectors.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "platform/program_data.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace effects {
 
@@ -16,7 +16,7 @@ PROGRAM_STATE FloorPoint FloorPosition;
 
 namespace {
 
-constexpr int CentreColumn = display::PictureWidth / 2;  // 80
+constexpr int CentreColumn = surfaces::PictureWidth / 2;  // 80
 
 // 8.8 texture coordinates that wrap at 65,536.
 struct TexelStep {
@@ -36,37 +36,42 @@ uint16_t RoundedToTexels(int32_t a, int32_t b) {
     return static_cast<uint16_t>(sum >> 8);
 }
 
-uint8_t TexelAt(TexelStep at) {
-    return Texture[(at.v & 0xFF00) | (at.u >> 8)];
+// A coordinate pair as the plain loop steps it: u in the upper half of a
+// 32-bit word, where it wraps as the word does and its whole texels are one
+// shift away; v as it is, its bits 8..15 unaffected by what carries past bit
+// 15. Both step with one 32-bit addition each.
+struct TexelWalk {
+    uint32_t u;
+    uint32_t v;
+};
+
+uint32_t WalkU(uint16_t u) { return uint32_t{u} << 16; }
+
+// Added, not or-ed, so that the two parts fold into the address.
+uint8_t TexelAt(TexelWalk at) {
+    return surfaces::Texture[(at.v & 0xFF00) + (at.u >> 24)];
 }
 
-TexelStep Advanced(TexelStep at, TexelStep step) {
-    return TexelStep{static_cast<uint16_t>(at.u + step.u), static_cast<uint16_t>(at.v + step.v)};
-}
-
-TexelStep Retreated(TexelStep at, TexelStep step) {
-    return TexelStep{static_cast<uint16_t>(at.u - step.u), static_cast<uint16_t>(at.v - step.v)};
-}
-
-// Two 16-bit additions per pixel; pixels are produced in pairs and stored
-// two at a time: columns 80..159 from the centre rightwards, then 79 down
-// to 0, each step subtracting.
+// Two additions per pixel; pixels are produced in pairs and stored two at a
+// time: columns 80..159 from the centre rightwards, then 79 down to 0, each
+// step subtracting.
 void DrawRowInPairs(uint8_t* row, TexelStep start, TexelStep step) {
-    TexelStep at = start;
-    for (int column = CentreColumn; column < display::PictureWidth; column += 2) {
+    const uint32_t du = WalkU(step.u), dv = step.v;
+    TexelWalk at{WalkU(start.u), start.v};
+    for (int column = CentreColumn; column < surfaces::PictureWidth; column += 2) {
         uint8_t pair[2];
         pair[0] = TexelAt(at);
-        at = Advanced(at, step);
+        at = TexelWalk{at.u + du, at.v + dv};
         pair[1] = TexelAt(at);
-        at = Advanced(at, step);
+        at = TexelWalk{at.u + du, at.v + dv};
         std::memcpy(&row[column], pair, 2);
     }
-    at = start;
+    at = TexelWalk{WalkU(start.u), start.v};
     for (int column = CentreColumn - 1; column > 0; column -= 2) {
         uint8_t pair[2];
-        at = Retreated(at, step);
+        at = TexelWalk{at.u - du, at.v - dv};
         pair[1] = TexelAt(at);
-        at = Retreated(at, step);
+        at = TexelWalk{at.u - du, at.v - dv};
         pair[0] = TexelAt(at);
         std::memcpy(&row[column - 1], pair, 2);
     }
@@ -85,7 +90,7 @@ void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
     Words8 v = first * step.v + start.v;
     const auto strideU = static_cast<uint16_t>(LaneCount * step.u);
     const auto strideV = static_cast<uint16_t>(LaneCount * step.v);
-    for (int column = 0; column < display::PictureWidth; column += LaneCount) {
+    for (int column = 0; column < surfaces::PictureWidth; column += LaneCount) {
         const Words8 address = (v & 0xFF00) | (u >> 8);
         // Taking words out of the vector is cheaper than taking lanes: the
         // even columns' addresses lie in the two 32-bit halves of one word,
@@ -97,30 +102,30 @@ void DrawRowInVectors(uint8_t* row, TexelStep start, TexelStep step) {
         // otherwise join the bytes into one word with a chain of shifts,
         // which costs more than the stores.
         volatile uint8_t* out = &row[column];
-        out[0] = Texture[static_cast<uint32_t>(even[0])];
-        out[1] = Texture[static_cast<uint32_t>(odd[0])];
-        out[2] = Texture[even[0] >> 32];
-        out[3] = Texture[odd[0] >> 32];
-        out[4] = Texture[static_cast<uint32_t>(even[1])];
-        out[5] = Texture[static_cast<uint32_t>(odd[1])];
-        out[6] = Texture[even[1] >> 32];
-        out[7] = Texture[odd[1] >> 32];
+        out[0] = surfaces::Texture[static_cast<uint32_t>(even[0])];
+        out[1] = surfaces::Texture[static_cast<uint32_t>(odd[0])];
+        out[2] = surfaces::Texture[even[0] >> 32];
+        out[3] = surfaces::Texture[odd[0] >> 32];
+        out[4] = surfaces::Texture[static_cast<uint32_t>(even[1])];
+        out[5] = surfaces::Texture[static_cast<uint32_t>(odd[1])];
+        out[6] = surfaces::Texture[even[1] >> 32];
+        out[7] = surfaces::Texture[odd[1] >> 32];
         u += strideU;
         v += strideV;
     }
 }
 
-static_assert(display::PictureWidth % LaneCount == 0);
+static_assert(surfaces::PictureWidth % LaneCount == 0);
 
 using RowDrawer = void (*)(uint8_t* row, TexelStep start, TexelStep step);
 
 // Per row, the multiplications that place its centre and its step.
 void DrawFloorRows(RowDrawer drawRow) {
-    const int index = (FloorAngle >> 2) & (SineTableSize - 1);
-    const int32_t cosine = SineTable[index];
-    const int32_t minusSine = SineTable[(index + 512) & (SineTableSize - 1)];
+    const int index = (FloorAngle >> 2) & (surfaces::SineTableSize - 1);
+    const int32_t cosine = surfaces::SineTable[index];
+    const int32_t minusSine = surfaces::SineTable[(index + 512) & (surfaces::SineTableSize - 1)];
 
-    for (int r = 0; r < display::PictureHeight; ++r) {
+    for (int r = 0; r < surfaces::PictureHeight; ++r) {
         const int32_t d = FloorRowTable[r];
         const int32_t p = HighProduct(d, minusSine);
         const int32_t q = HighProduct(d, cosine);
@@ -128,7 +133,7 @@ void DrawFloorRows(RowDrawer drawRow) {
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(p) << 8), FloorPosition.x),
             RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(q) << 8), FloorPosition.y)};
         const TexelStep step{RoundedToTexels(-q, 0), RoundedToTexels(p, 0)};
-        drawRow(&BackgroundBuffer[r * display::PictureWidth], start, step);
+        drawRow(&surfaces::BackgroundBuffer[r * surfaces::PictureWidth], start, step);
     }
 }
 

@@ -2,11 +2,11 @@
 #pragma once
 #include <cstdint>
 
-#include "display/rgb_buffer.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace effects {
 
-extern int32_t FloorRowTable[display::PictureHeight];
+extern int32_t FloorRowTable[surfaces::PictureHeight];
 
 void BuildFloorRowTable();
 

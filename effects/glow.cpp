@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "assets/glows/glow_sprite_table.h"
-#include "display/rgb_buffer.h"
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
+#include "platform/program_data.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace effects {
 
@@ -28,6 +29,9 @@ int LiftLevel(int intensity, uint16_t step) {
     const int ramp = static_cast<uint16_t>(intensity * step) >> 8;
     return Saturated(ramp + intensity);
 }
+
+// The lifts as pieces for the vector way, built with them.
+PROGRAM_STATE PixelPieces<assets::GlowIntensityLevels> LiftPieces;
 
 GlowLift BuildLift(const GlowSteps& steps) {
     GlowLift lift;
@@ -53,8 +57,8 @@ struct GlowClip {
 };
 
 GlowClip ClipGlow(int left, int top) {
-    return GlowClip{Max(0, -top), Min(GlowExtent, display::PictureHeight - top),
-                    {Max(0, -left), Min(GlowExtent, display::PictureWidth - left)}};
+    return GlowClip{Max(0, -top), Min(GlowExtent, surfaces::PictureHeight - top),
+                    {Max(0, -left), Min(GlowExtent, surfaces::PictureWidth - left)}};
 }
 
 // Intensity 0 adds nothing to components that are at most 63, so the
@@ -118,6 +122,25 @@ void AddLiftPixel(uint8_t* pixel, uint32_t lift) {
     for (int k = 0; k < 3; ++k) pixel[k] = static_cast<uint8_t>(Saturated(pixel[k] + ((lift >> (8 * k)) & 0xFF)));
 }
 
+// The same for the three components at once, in the little-endian word that
+// holds them and the next pixel's red: with components and lifts in 0..63 no
+// sum carries out of its byte, and bit 6 marks the sums that saturate. The
+// fourth byte goes back as it was.
+constexpr bool LittleEndianWords = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+uint32_t AddLiftWord(uint32_t pixel, uint32_t lift) {
+    const uint32_t sum = pixel + lift;
+    const uint32_t over = sum & 0x00404040u;
+    return (sum | (over - (over >> 6))) & 0xFF3F3F3Fu;
+}
+
+void AddLiftPixelWord(uint8_t* pixel, uint32_t lift) {
+    uint32_t word;
+    std::memcpy(&word, pixel, sizeof word);
+    word = AddLiftWord(word, lift);
+    std::memcpy(pixel, &word, sizeof word);
+}
+
 // The picture rows that show one sprite row (its glow row and the mirrored
 // one), as RgbBuffer offsets of glow column 0, which may lie left of the
 // picture: only columns within the clip are written.
@@ -130,15 +153,20 @@ void DrawSpriteRow(const uint8_t* intensities, ColumnRun run, ColumnRun clip, co
                    const RowTargets& targets) {
     const ColumnRun grouped = GroupedColumns(run, clip);
     for (int h = grouped.first; h < grouped.end; h += PackedPixels) {
-        const uint8_t* s = &intensities[h];
-        const PixelVectors lifts = PackSixteen([s, &lift](int i) { return uint64_t{lift.words[s[i]]}; });
-        AddLiftGroup(&display::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
-        if (targets.count == 2) AddLiftGroup(&display::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
+        const PixelVectors lifts = PackSixteen(LiftPieces, &intensities[h]);
+        AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[0] + 3 * h], lifts);
+        if (targets.count == 2) AddLiftGroup(&surfaces::RgbBuffer[targets.offsets[1] + 3 * h], lifts);
     }
-    for (int h = grouped.end; h < run.end; ++h) {
-        for (int t = 0; t < targets.count; ++t) {
-            AddLiftPixel(&display::RgbBuffer[targets.offsets[t] + 3 * h], lift.words[intensities[h]]);
+    // Pixel by pixel, one target row after the other; a word at a time
+    // while the word's fourth byte still lies in the buffer.
+    for (int t = 0; t < targets.count; ++t) {
+        const int offset = targets.offsets[t];
+        const int wordEnd = LittleEndianWords ? Min(run.end, (surfaces::RgbBufferBytes - 1 - offset) / 3) : 0;
+        int h = grouped.end;
+        for (uint8_t* pixel = &surfaces::RgbBuffer[offset + 3 * h]; h < wordEnd; ++h, pixel += 3) {
+            AddLiftPixelWord(pixel, lift.words[intensities[h]]);
         }
+        for (; h < run.end; ++h) AddLiftPixel(&surfaces::RgbBuffer[offset + 3 * h], lift.words[intensities[h]]);
     }
 }
 
@@ -149,10 +177,11 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
     const int sprite = Min(size, assets::GlowSpriteCount - 1);
     const int left = x - GlowHalf;
     const int top = y - GlowHalf;
-    if (top < -(GlowExtent - 1) || top >= display::PictureHeight) return;
-    if (left < -(GlowExtent - 1) || left >= display::PictureWidth) return;
+    if (top < -(GlowExtent - 1) || top >= surfaces::PictureHeight) return;
+    if (left < -(GlowExtent - 1) || left >= surfaces::PictureWidth) return;
 
     const GlowLift lift = BuildLift(steps);
+    if (EFFECTS_WIDE_VECTORS) BuildPieces(LiftPieces, [&lift](int s) { return uint64_t{lift.words[s]}; });
     const GlowClip clip = ClipGlow(left, top);
     const uint8_t* spriteBase = &assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes];
     // Glow row g and glow row 63 - g both show sprite row g: its lifts are
@@ -162,7 +191,7 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
         const int glowRows[2] = {g, GlowExtent - 1 - g};
         for (const int glowRow : glowRows) {
             if (glowRow < clip.firstRow || glowRow >= clip.endRow) continue;
-            targets.offsets[targets.count++] = (top + glowRow) * display::RgbRowBytes + left * 3;
+            targets.offsets[targets.count++] = (top + glowRow) * surfaces::RgbRowBytes + left * 3;
         }
         if (targets.count == 0) continue;
         const uint8_t* intensities = &spriteBase[g * assets::GlowSpriteWidth];

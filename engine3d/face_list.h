@@ -29,6 +29,10 @@ extern uint16_t FaceCount;
 // faces with a vertex that was not projected, are left out.
 void ListObjectFaces(const uint16_t* mesh);
 
+// The same, two faces at a time in vector lanes: the way the walk takes
+// where the machine has them (ENGINE_FACE_LANES).
+void ListObjectFacesInLanes(const uint16_t* mesh);
+
 void AppendFaceListEnd();
 
 }  // namespace engine3d

@@ -55,8 +55,10 @@ void CountingPass(const uint32_t* from, uint32_t* to, int n, Digit digit) {
 void SortFaceList() {
     if (FaceCount == 0) return;
     const int n = ListedEntries();
-    uint32_t lowest = KeyOf(FaceList[0]), highest = lowest;
-    for (int i = 1; i < n; ++i) {
+    // From the widest span down, not from entry 0: every entry is read
+    // through an index, as the list may lie beyond a 16-bit displacement.
+    uint32_t lowest = KeyOf(0xFFFFFFFF), highest = 0;
+    for (int i = 0; i < n; ++i) {
         const uint32_t key = KeyOf(FaceList[i]);
         lowest = key < lowest ? key : lowest;
         highest = key > highest ? key : highest;

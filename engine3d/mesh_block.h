@@ -8,18 +8,12 @@
 
 namespace engine3d {
 
-constexpr int MeshHeaderBytes = 16;
-constexpr int VertexRecordBytes = 6;
-constexpr int FaceRecordBytes = 8;
-constexpr int NormalRecordBytes = 6;
-
 // Word positions of the header fields.
 constexpr int MeshVertexCountWord = 0;
 constexpr int MeshFaceCountWord = 1;
 constexpr int MeshVertexArrayWord = 2;
 constexpr int MeshFaceArrayWord = 3;
 constexpr int MeshNormalArrayWord = 4;
-constexpr int MeshBlockSizeWord = 5;
 
 struct Vector16 {
     int16_t x;

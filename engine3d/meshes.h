@@ -14,8 +14,6 @@ using assets::TetraPoints;
 constexpr uint16_t EndOfTable = 0;  // ends the ObjectTable
 constexpr uint16_t NoMesh = 0xFFFF;
 constexpr uint16_t MainMeshRef = 1;
-constexpr uint16_t CubePointsRef = 2;
-constexpr uint16_t TetraPointsRef = 3;
 
 // The blocks that references name, by reference; the places after the
 // show's meshes are free.

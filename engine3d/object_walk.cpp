@@ -5,6 +5,7 @@
 #include "engine3d/mesh_block.h"
 #include "engine3d/meshes.h"
 #include "engine3d/object_table.h"
+#include "engine3d/rasteriser_lanes.h"
 #include "engine3d/transform.h"
 #include "engine3d/wrapping.h"
 
@@ -38,10 +39,18 @@ void WalkObjectTable() {
         if (MeshFaceCount(mesh) == 0) continue;
 
         BuildRotationMatrix(EffectiveAngles[0], EffectiveAngles[1], EffectiveAngles[2]);
+#if ENGINE_FACE_LANES
+        TransformObjectVerticesInLanes(mesh);
+#else
         TransformObjectVertices(mesh);
+#endif
         // Its frame vertex numbers are reused by the next object.
         if (object.mode == ModeTransformOnly) continue;
+#if ENGINE_FACE_LANES
+        ListObjectFacesInLanes(mesh);
+#else
         ListObjectFaces(mesh);
+#endif
     }
     AppendFaceListEnd();
 }

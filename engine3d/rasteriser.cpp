@@ -1,17 +1,20 @@
 #include "engine3d/rasteriser.h"
 
-#include "effects/texture.h"
 #include "engine3d/face_list.h"
 #include "engine3d/frame_vertices.h"
+#include "engine3d/rasteriser_batch.h"
+#include "engine3d/rasteriser_lanes.h"
+#include "engine3d/rasteriser_listing.h"
 #include "engine3d/small_division.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/wrapping.h"
 #include "platform/program_data.h"
+#include "surfaces/texture.h"
 
 namespace engine3d {
 
-PROGRAM_STATE const uint8_t* FaceTextureTable[MaterialSlots] = {effects::Texture, effects::Texture, effects::Texture,
-                                                                effects::Texture};
+PROGRAM_STATE const uint8_t* FaceTextureTable[MaterialSlots] = {surfaces::Texture, surfaces::Texture, surfaces::Texture,
+                                                                surfaces::Texture};
 
 namespace {
 
@@ -199,14 +202,13 @@ void DrawFace(uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture) {
 }
 
 void DrawFaces() {
-    for (int i = 0; i < FaceListCapacity; ++i) {
-        const uint16_t k = LowerHalf(FaceList[i]);
-        if (k == 0xFFFF) break;
-        if (k >= FaceRecordCapacity) continue;
-        const uint16_t (&record)[3] = FaceRecords[k];
-        const int slot = record[2] & 3;
-        DrawFace(record[0] >> 2, record[1] >> 2, record[2] >> 2, FaceTextureTable[slot]);
-    }
+#if ENGINE_FACE_LANES
+    DrawFacesInBatches();
+#else
+    DrawFacesOneByOne();
+#endif
 }
+
+void DrawFacesOneByOne() { ForEachListedFace(DrawFace); }
 
 }  // namespace engine3d

@@ -16,6 +16,10 @@ extern const uint8_t* FaceTextureTable[MaterialSlots];
 // Every FaceList entry up to the end marker, through its face record.
 void DrawFaces();
 
+// The same, face by face, each span written as its edges give it: the way
+// DrawFaces takes where the machine has no vector lanes for the faces.
+void DrawFacesOneByOne();
+
 // One triangle of frame vertex numbers, clipped to columns 0..159 and
 // rows 1..132.
 void DrawFace(uint16_t a, uint16_t b, uint16_t c, const uint8_t* texture);

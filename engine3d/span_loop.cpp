@@ -1,43 +1,19 @@
 #include "engine3d/span_loop.h"
 
-#include "effects/background_buffer.h"
 #include "engine3d/rasteriser.h"
 #include "engine3d/wrapping.h"
+#include "surfaces/background_buffer.h"
 
 namespace engine3d {
 
 namespace {
 
-constexpr int32_t RowPixels = 160;
-
-// V bits 8..14 pick one of every other row, U bits 7..15 the column.
-uint8_t FacePixel(const uint8_t* texture, uint32_t coord) {
-    const uint32_t address = ((coord >> 8) & 127) * 512 + ((coord >> 23) & 511);
-    return static_cast<uint8_t>(texture[address] + FaceColourOffset);
-}
-
 void WriteSpan(int32_t position, int32_t count, uint32_t coord, uint32_t pixelStep, const uint8_t* texture) {
-    uint8_t* out = &effects::BackgroundBuffer[position];
+    uint8_t* out = &surfaces::BackgroundBuffer[position];
     for (int32_t i = 0; i < count; ++i) {
         out[i] = FacePixel(texture, coord);
         coord += pixelStep;
     }
-}
-
-// The span cut to the columns of its row; the pixels cut off on the left
-// still advance the texture coordinate.
-void WriteClippedSpan(int32_t row, int32_t start, int32_t end, uint32_t coord, uint32_t pixelStep,
-                      const uint8_t* texture) {
-    const int32_t rowStart = row * RowPixels;
-    int32_t first = start - rowStart;
-    int32_t last = end - rowStart;
-    if (first < 0) {
-        coord += static_cast<uint32_t>(-first) * pixelStep;
-        first = 0;
-    }
-    if (last > RowPixels) last = RowPixels;
-    if (first >= last) return;
-    WriteSpan(rowStart + first, last - first, coord, pixelStep, texture);
 }
 
 }  // namespace
@@ -58,7 +34,8 @@ void DrawRows(FaceEdges& edges, const HalfSteps& steps, int32_t first, int32_t c
         const int32_t start = at.left >> 16;
         const int32_t end = at.right >> 16;
         if (clip) {
-            WriteClippedSpan(row, start, end, at.coord, pixelStep, texture);
+            const Span span = ClipToRow(row, start, end, at.coord, pixelStep);
+            if (span.count > 0) WriteSpan(span.start, span.count, span.coord, pixelStep, texture);
         } else {
             WriteSpan(start, end - start, at.coord, pixelStep, texture);
         }

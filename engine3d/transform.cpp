@@ -1,11 +1,11 @@
 #include "engine3d/transform.h"
 
-#include "effects/sine_table.h"
 #include "engine3d/exact_division.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/mesh_block.h"
 #include "engine3d/wrapping.h"
 #include "platform/program_data.h"
+#include "surfaces/sine_table.h"
 
 namespace engine3d {
 
@@ -18,14 +18,14 @@ namespace {
 constexpr int ProjectionMultiplier = 256;
 constexpr int PositionScale = 256;  // position units to rotated units
 
-int TableIndex(uint16_t angle) { return (angle >> 5) & (effects::SineTableSize - 1); }
+int TableIndex(uint16_t angle) { return (angle >> 5) & (surfaces::SineTableSize - 1); }
 
 // The cosine in 1.15.
-int32_t CosineOf(uint16_t angle) { return effects::SineTable[TableIndex(angle)] >> 15; }
+int32_t CosineOf(uint16_t angle) { return surfaces::SineTable[TableIndex(angle)] >> 15; }
 
 // Minus the sine in 1.15: the entry a quarter turn later.
 int32_t MinusSineOf(uint16_t angle) {
-    return effects::SineTable[(TableIndex(angle) + 512) & (effects::SineTableSize - 1)] >> 15;
+    return surfaces::SineTable[(TableIndex(angle) + 512) & (surfaces::SineTableSize - 1)] >> 15;
 }
 
 // The matrix, copied out for the vertex loop: stores into the projected

@@ -34,4 +34,8 @@ void SetupBaseTransform();
 // are dropped. VertexBase is not changed.
 void TransformObjectVertices(const uint16_t* mesh);
 
+// The same, four vertices at a time in vector lanes: the way the walk takes
+// where the machine has them (ENGINE_FACE_LANES).
+void TransformObjectVerticesInLanes(const uint16_t* mesh);
+
 }  // namespace engine3d

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 namespace host {
 
 namespace {
@@ -37,11 +35,7 @@ bool AudioPlayer::Start(const std::vector<pc::AudioOutput*>& sources, std::strin
         return false;
     }
     channels_ = have.channels;
-    streams_.clear();
-    for (pc::AudioOutput* source : sources) {
-        streams_.push_back(std::make_unique<AudioStream>(*source, have.freq, have.channels, have.samples));
-    }
-    scratch_.assign(static_cast<size_t>(have.samples) * have.channels, 0.0f);
+    mix_ = std::make_unique<AudioMix>(sources, have.freq, have.channels, have.samples);
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -54,23 +48,12 @@ void AudioPlayer::Stop() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-uint64_t AudioPlayer::underruns() const {
-    uint64_t total = 0;
-    for (const auto& stream : streams_) total += stream->underruns();
-    return total;
-}
+uint64_t AudioPlayer::underruns() const { return mix_ ? mix_->underruns() : 0; }
 
 void AudioPlayer::Callback(void* self, unsigned char* bytes, int length) {
     auto& player = *static_cast<AudioPlayer*>(self);
-    auto* out = reinterpret_cast<float*>(bytes);
     const size_t samples = static_cast<size_t>(length) / sizeof(float);
-    const size_t frames = samples / static_cast<size_t>(player.channels_);
-    std::fill(out, out + samples, 0.0f);
-    player.scratch_.resize(samples);
-    for (const auto& stream : player.streams_) {
-        stream->Render(player.scratch_.data(), frames);
-        for (size_t i = 0; i < samples; ++i) out[i] += player.scratch_[i];
-    }
+    player.mix_->Render(reinterpret_cast<float*>(bytes), samples / static_cast<size_t>(player.channels_));
 }
 
 }  // namespace host

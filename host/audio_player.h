@@ -1,12 +1,11 @@
 // The machine's cards through the host's audio device (SDL2), on SDL's
-// audio thread: each card's ring is its only link to the machine. Every
-// card given is heard; one that plays nothing adds silence.
+// audio thread: each card's ring is its only link to the machine.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/audio_stream.h"
+#include "host/audio_mix.h"
 #include "pc/audio_ring.h"
 
 namespace host {
@@ -32,8 +31,7 @@ private:
 
     unsigned device_ = 0;
     int channels_ = 0;
-    std::vector<std::unique_ptr<AudioStream>> streams_;
-    std::vector<float> scratch_;
+    std::unique_ptr<AudioMix> mix_;
 };
 
 }  // namespace host

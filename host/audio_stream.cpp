@@ -12,11 +12,12 @@ constexpr double ErrorSmoothing = 0.05;    // per device buffer
 
 }  // namespace
 
-AudioStream::AudioStream(pc::AudioOutput& source, double deviceRate, int deviceChannels, size_t deviceBufferFrames)
+AudioStream::AudioStream(pc::AudioOutput& source, double deviceRate, int deviceChannels, size_t deviceBufferFrames,
+                         double jitterMargin)
     : source_(source),
       deviceRate_(deviceRate),
       deviceChannels_(deviceChannels),
-      target_(static_cast<double>(deviceBufferFrames) / deviceRate + JitterMargin),
+      target_(static_cast<double>(deviceBufferFrames) / deviceRate + jitterMargin),
       last_(static_cast<size_t>(deviceChannels), 0.0f) {}
 
 // A new rate or layout (a card set up again) starts a new resampler.

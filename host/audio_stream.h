@@ -22,8 +22,11 @@ public:
     static constexpr double MaxExcess = 0.150;      // seconds above the target before input is dropped
     static constexpr double FadeSeconds = 0.003;
 
-    // deviceBufferFrames: how many frames the device asks for at a time.
-    AudioStream(pc::AudioOutput& source, double deviceRate, int deviceChannels, size_t deviceBufferFrames);
+    // deviceBufferFrames: how many frames the device asks for at a time;
+    // jitterMargin: seconds of input held beyond that, for a device whose
+    // requests come late now and then.
+    AudioStream(pc::AudioOutput& source, double deviceRate, int deviceChannels, size_t deviceBufferFrames,
+                double jitterMargin = JitterMargin);
 
     // Fills `frames` interleaved device frames.
     void Render(float* out, size_t frames);

@@ -44,4 +44,24 @@ pc::KeyPress KeyForCharacter(char c) {
     return key;
 }
 
+pc::KeyPress KeyForNamedKey(NamedKey key) {
+    switch (key) {
+        case NamedKey::LeftShift: return {0x2A, 0, true, 0x02};
+        case NamedKey::RightShift: return {0x36, 0, true, 0x01};
+        case NamedKey::Ctrl: return {0x1D, 0, true, 0x04};
+        case NamedKey::Alt: return {0x38, 0, true, 0x08};
+        case NamedKey::Escape: return KeyForCharacter('\x1B');
+        case NamedKey::Enter: return KeyForCharacter('\r');
+        case NamedKey::Backspace: return KeyForCharacter('\b');
+        case NamedKey::Tab: return KeyForCharacter('\t');
+        case NamedKey::Up: return {0x48, 0, false, 0};
+        case NamedKey::Down: return {0x50, 0, false, 0};
+        case NamedKey::Left: return {0x4B, 0, false, 0};
+        case NamedKey::Right: return {0x4D, 0, false, 0};
+    }
+    return {};
+}
+
+pc::KeyPress KeyForFunctionKey(int n) { return {static_cast<uint8_t>(0x3B + (n - 1)), 0, false, 0}; }
+
 }  // namespace host

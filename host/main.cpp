@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "assets/module/show_module.h"
+#include "host/exit_status.h"
+#include "host/machine_setup.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "host/stop_signals.h"
+#include "host/video_file.h"
 #include "host/window.h"
 #include "pc/machine.h"
 
@@ -12,28 +15,31 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = host::ParseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "trichrome: %s\n%s", error.c_str(), host::UsageLine());
-        return 2;
+        std::fprintf(stderr, "trichrome: %s\n%s", error.c_str(), host::UsageText().c_str());
+        return host::BadRunStatus;
     }
     if (options->help) {
-        std::printf("%s\n%s", host::UsageLine(), host::HelpText());
+        std::printf("%s\n%s", host::UsageText().c_str(), host::HelpText().c_str());
         return 0;
     }
-    pc::MachineConfig config;
-    config.realTime = !options->headless;
-    // The program's image: its module, which the loader places in its block.
-    config.moduleImage.assign(assets::ShowModule, assets::ShowModule + assets::ShowModuleSize);
-    // Where the cards' jumpers put them; the Pro also serves the mono choice.
-    config.soundBlaster = {options->sb.present, options->sb.port, options->sb.irq, true};
-    config.gus = {options->gus.present, options->gus.port, options->gus.irq};
-    pc::Machine machine(config);
+    // A video this machine cannot make is a bad command line: found before anything runs.
+    if (!options->videoFile.empty() && !host::CanMakeVideo(options->videoFile, error)) {
+        std::fprintf(stderr, "trichrome: %s\n", error.c_str());
+        return host::BadRunStatus;
+    }
+    pc::Machine machine(host::MachineConfigFor(*options));
     host::Session session(*options, machine);
     if (!session.Open(error)) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());
-        return 2;
+        return host::OutputFailedStatus;
     }
-    if (options->headless) return session.Run();
-    const int status = host::RunWindow(session, machine, error);
+    if (options->headless) {
+        // In the window SDL turns these into the window's close.
+        host::CatchStopSignals();
+        session.SetStopSource(host::CaughtStopSignal);
+        return session.Run();
+    }
+    const int status = host::RunWindow(session, machine, *options, error);
     if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
     return status;
 }

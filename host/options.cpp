@@ -1,23 +1,26 @@
 #include "host/options.h"
 
-#include <cstdlib>
-#include <sstream>
+#include "host/frame_list.h"
+#include "host/number_text.h"
+#include "host/same_file.h"
 
 namespace host {
 
 namespace {
 
-bool ParseUnsigned(const std::string& text, int base, uint32_t& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(text.c_str(), &end, base);
-    if (*end != '\0' || v > 0xFFFFFFFFul) return false;
-    value = static_cast<uint32_t>(v);
-    return true;
-}
-
 bool ValidPort(uint32_t port) { return port >= 0x210 && port <= 0x260 && port % 0x10 == 0; }
 bool ValidIrq(uint32_t irq) { return irq == 2 || irq == 3 || irq == 5 || irq == 7 || irq == 11 || irq == 15; }
+bool ValidFrame(uint32_t frame) { return frame <= LastFrameNumber; }
+
+// A number written as `parse` reads it that `valid` takes, into `field`.
+template <typename T>
+bool TakeNumber(const std::string& text, bool (*parse)(std::string_view, uint32_t&), bool (*valid)(uint32_t),
+                std::optional<T>& field) {
+    uint32_t n;
+    if (!parse(text, n) || !valid(n)) return false;
+    field = static_cast<T>(n);
+    return true;
+}
 
 // "PORT,IRQ" (port in hex) or "none". The jumpers take the settings a real
 // card offers; elsewhere a card would sit on the ports or the interrupt
@@ -29,44 +32,158 @@ bool ParseJumpers(const std::string& text, CardJumpers& card) {
     }
     const auto comma = text.find(',');
     uint32_t port, irq;
-    if (comma == std::string::npos || !ParseUnsigned(text.substr(0, comma), 16, port) ||
-        !ParseUnsigned(text.substr(comma + 1), 10, irq) || !ValidPort(port) || !ValidIrq(irq)) {
+    if (comma == std::string::npos || !ParseHex(std::string_view(text).substr(0, comma), port) ||
+        !ParseDecimal(std::string_view(text).substr(comma + 1), irq) || !ValidPort(port) || !ValidIrq(irq)) {
         return false;
     }
     card = CardJumpers{true, static_cast<uint16_t>(port), static_cast<uint8_t>(irq)};
     return true;
 }
 
-}  // namespace
+// A file name an option sets; an empty one would silently write nothing.
+bool TakePath(const std::string& value, std::string& path) {
+    path = value;
+    return !value.empty();
+}
 
-bool ParseFrameList(const std::string& text, std::set<uint32_t>& frames) {
-    std::stringstream items(text);
-    std::string item;
-    bool any = false;
-    while (std::getline(items, item, ',')) {
-        uint32_t first, last, step = 1;
-        std::string range = item;
-        const auto slash = item.find('/');
-        if (slash != std::string::npos) {
-            if (!ParseUnsigned(item.substr(slash + 1), 10, step) || step == 0) return false;
-            range = item.substr(0, slash);
-        }
-        const auto dash = range.find('-');
-        if (dash == std::string::npos) {
-            if (!ParseUnsigned(range, 10, first)) return false;
-            last = first;
-        } else if (!ParseUnsigned(range.substr(0, dash), 10, first) ||
-                   !ParseUnsigned(range.substr(dash + 1), 10, last) || last < first) {
+// "WxH", both even (as the video codecs need), 16 to 8192.
+bool TakeVideoSize(const std::string& text, Options& o) { return ParseVideoSize(text, o.videoWidth, o.videoHeight); }
+
+bool TakeView(const std::string& text, View& view) {
+    const auto named = ViewFromName(text);
+    if (named) view = *named;
+    return named.has_value();
+}
+
+// One option: its name, what follows it (nullptr for a flag), its lines of
+// help, how it is taken into the options, and what is said when `apply`
+// refuses its value.
+struct OptionRule {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(Options& o, const std::string& value);
+    const char* refusal;
+};
+
+const OptionRule Rules[] = {
+    {"--headless", nullptr, "no window, no audio device; virtual clock, reproducible",
+     [](Options& o, const std::string&) { return o.headless = true; }, ""},
+    {"--device", "none|sb|sbpro|gus", "answer the setup menu with this device",
+     [](Options& o, const std::string& v) {
+         const bool known = v == "none" || v == "sb" || v == "sbpro" || v == "gus";
+         if (known) o.device = v;
+         return known;
+     },
+     "--device must be none, sb, sbpro or gus"},
+    {"--port", "210..260", "the menu's port answer (hex)",
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseHex, ValidPort, o.port); },
+     "--port must be 210..260 (hex digits, in steps of 10)"},
+    {"--irq", "2|3|5|7|11|15", "the menu's IRQ answer",
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseDecimal, ValidIrq, o.irq); },
+     "--irq must be 2, 3, 5, 7, 11 or 15"},
+    {"--sb", "PORT,IRQ|none", "where the Sound Blaster (Pro) sits (default 220,7)",
+     [](Options& o, const std::string& v) { return ParseJumpers(v, o.sb); },
+     "--sb must be PORT,IRQ (port 210..260 in hex, in steps of 10; IRQ 2, 3, 5, 7, 11 or 15) or none"},
+    {"--gus", "PORT,IRQ|none", "where the Gravis UltraSound sits (default 240,5)",
+     [](Options& o, const std::string& v) { return ParseJumpers(v, o.gus); },
+     "--gus must be PORT,IRQ (port 210..260 in hex, in steps of 10; IRQ 2, 3, 5, 7, 11 or 15) or none"},
+    {"--keys", "TEXT", "keys typed at start (\\e Esc, \\r Enter, \\b backspace, \\\\ backslash, ^C Ctrl-C)",
+     [](Options& o, const std::string& v) { return DecodeKeyText(v, o.keys); },
+     "--keys takes printable characters and \\e, \\r, \\b, \\\\ and ^C"},
+    {"--key-at", "N", "a key press at display frame N (or the first shown after it),\nwhich ends the show",
+     [](Options& o, const std::string& v) { return TakeNumber(v, ParseDecimal, ValidFrame, o.keyAt); },
+     "--key-at needs a display frame 0..65535 (decimal digits)"},
+    {"--capture-frames", "LIST", "save the screen at these display frames (e.g. 0-299/50,400)",
+     [](Options& o, const std::string& v) { return ParseFrameList(v, o.captureFrames); },
+     "--capture-frames needs a list of frames 0..65535 like 0-299/50,400"},
+    {"--capture-dir", "DIR",
+     "where captures (frame-NNNNNN.png) and the window's screenshots go\n(default captures/; made when missing)",
+     [](Options& o, const std::string& v) { return TakePath(v, o.captureDir); }, "--capture-dir needs a folder"},
+    {"--capture-view", "scanlines|mixed",
+     "captures as the exact indexed scanline picture (the default)\nor as 640x480 RGB pictures of the mixed view",
+     [](Options& o, const std::string& v) { return TakeView(v, o.captureView); },
+     "--capture-view must be scanlines or mixed"},
+    {"--wav", "FILE", "the sound card's output as heard",
+     [](Options& o, const std::string& v) { return TakePath(v, o.wavFile); }, "--wav needs a file name"},
+    {"--trace", "FILE", "one JSON line per display frame",
+     [](Options& o, const std::string& v) { return TakePath(v, o.traceFile); }, "--trace needs a file name"},
+    {"--console", "FILE", "every byte the program printed through DOS",
+     [](Options& o, const std::string& v) { return TakePath(v, o.consoleFile); }, "--console needs a file name"},
+    {"--io-trace", "FILE", "every port access",
+     [](Options& o, const std::string& v) { return TakePath(v, o.ioTraceFile); }, "--io-trace needs a file name"},
+    {"--view", "scanlines|mixed",
+     "the window's and the video's picture: the scanlines as the VGA\nsends them, or each three mixed into one row (default)",
+     [](Options& o, const std::string& v) { return TakeView(v, o.view); }, "--view must be scanlines or mixed"},
+    {"--video", "FILE",
+     "the show as a video with its sound, at the display's 70.086 Hz:\n.mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC), .webm (VP9, Opus)",
+     [](Options& o, const std::string& v) { return TakePath(v, o.videoFile); }, "--video needs a file name"},
+    {"--video-size", "WxH", "the video's size (default 960x720); the picture keeps 4:3",
+     [](Options& o, const std::string& v) { return TakeVideoSize(v, o); },
+     "--video-size must be WIDTHxHEIGHT, both even, 16 to 8192 (e.g. 960x720)"},
+    {"--quiet", nullptr, "no progress line on the terminal during headless work",
+     [](Options& o, const std::string&) { return o.quiet = true; }, ""},
+    {"--help", nullptr, "this text", [](Options& o, const std::string&) { return o.help = true; }, ""},
+};
+
+// As the usage and the help show it: "--port 210..260".
+std::string Written(const OptionRule& rule) {
+    return std::string(rule.name) + (rule.value ? std::string(" ") + rule.value : "");
+}
+
+const OptionRule* FindRule(const std::string& name) {
+    for (const OptionRule& rule : Rules) {
+        if (name == rule.name) return &rule;
+    }
+    return nullptr;
+}
+
+// The outputs that would overwrite one another.
+bool OutputsApart(const Options& o, std::string& error) {
+    const std::vector<OutputFile> files = OutputFiles(o);
+    for (size_t i = 0; i < files.size(); ++i) {
+        for (size_t j = i + 1; j < files.size(); ++j) {
+            if (!SameOutputFile(*files[i].path, *files[j].path)) continue;
+            error = std::string(files[i].option) + " and " + files[j].option + " name the same file " +
+                    *files[j].path;
             return false;
         }
-        if (last > 65535) return false;  // FrameCounter is 16 bits
-        for (uint32_t f = first;; f += step) {
-            frames.insert(f);
-            if (last - f < step) break;  // the next step would pass the end (or wrap)
-        }
-        any = true;
     }
-    return any;
+    return true;
+}
+
+}  // namespace
+
+std::vector<OutputFile> OutputFiles(const Options& o) {
+    const OutputFile all[] = {
+        {"--wav", &o.wavFile},
+        {"--trace", &o.traceFile},
+        {"--console", &o.consoleFile},
+        {"--io-trace", &o.ioTraceFile},
+        {"--video", &o.videoFile},
+    };
+    std::vector<OutputFile> named;
+    for (const OutputFile& f : all) {
+        if (!f.path->empty()) named.push_back(f);
+    }
+    return named;
+}
+
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 4 || text.size() - x - 1 > 4) return false;
+    int sizes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::string digits = i == 0 ? text.substr(0, x) : text.substr(x + 1);
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            sizes[i] = sizes[i] * 10 + (c - '0');
+        }
+        if (sizes[i] < 16 || sizes[i] > 8192 || sizes[i] % 2 != 0) return false;
+    }
+    width = sizes[0];
+    height = sizes[1];
+    return true;
 }
 
 bool DecodeKeyText(const std::string& text, std::string& ascii) {
@@ -85,8 +202,10 @@ bool DecodeKeyText(const std::string& text, std::string& ascii) {
                 case '\\': ascii += '\\'; break;
                 default: return false;
             }
-        } else {
+        } else if (c >= ' ' && c <= '~') {
             ascii += c;
+        } else {
+            return false;  // no key of the keyboard types it
         }
     }
     return true;
@@ -96,78 +215,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
+        const OptionRule* rule = FindRule(arg == "-h" ? "--help" : arg);
+        if (!rule) {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        std::string value;
+        if (rule->value) {
             if (i + 1 >= argc) {
                 error = "option " + arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        uint32_t n;
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--device") {
-            if (!value(v)) return std::nullopt;
-            if (v != "none" && v != "sb" && v != "sbpro" && v != "gus") {
-                error = "--device must be none, sb, sbpro or gus";
                 return std::nullopt;
             }
-            o.device = v;
-        } else if (arg == "--port") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseUnsigned(v, 16, n) || !ValidPort(n)) {
-                error = "--port must be 210..260 (hex, in steps of 10)";
-                return std::nullopt;
-            }
-            o.port = static_cast<uint16_t>(n);
-        } else if (arg == "--irq") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseUnsigned(v, 10, n) || !ValidIrq(n)) {
-                error = "--irq must be 2, 3, 5, 7, 11 or 15";
-                return std::nullopt;
-            }
-            o.irq = static_cast<uint8_t>(n);
-        } else if (arg == "--sb" || arg == "--gus") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseJumpers(v, arg == "--sb" ? o.sb : o.gus)) {
-                error = arg + " must be PORT,IRQ (port 210..260 in hex, in steps of 10; IRQ 2, 3, 5, 7, 11 or 15) or none";
-                return std::nullopt;
-            }
-        } else if (arg == "--keys") {
-            if (!value(v)) return std::nullopt;
-            if (!DecodeKeyText(v, o.keys)) {
-                error = "--keys: unknown escape in " + v;
-                return std::nullopt;
-            }
-        } else if (arg == "--key-at") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseUnsigned(v, 10, n) || n > 65535) {
-                error = "--key-at needs a display frame 0..65535";
-                return std::nullopt;
-            }
-            o.keyAt = n;
-        } else if (arg == "--capture-frames") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseFrameList(v, o.captureFrames)) {
-                error = "--capture-frames needs a list like 0-299/50,400";
-                return std::nullopt;
-            }
-        } else if (arg == "--capture-dir") {
-            if (!value(o.captureDir)) return std::nullopt;
-        } else if (arg == "--wav") {
-            if (!value(o.wavFile)) return std::nullopt;
-        } else if (arg == "--trace") {
-            if (!value(o.traceFile)) return std::nullopt;
-        } else if (arg == "--console") {
-            if (!value(o.consoleFile)) return std::nullopt;
-        } else if (arg == "--io-trace") {
-            if (!value(o.ioTraceFile)) return std::nullopt;
-        } else {
-            error = "unknown option " + arg;
+            value = argv[++i];
+        }
+        if (!rule->apply(o, value)) {
+            error = rule->refusal;
             return std::nullopt;
         }
     }
@@ -175,38 +237,48 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--sb and --gus cannot sit at the same port";
         return std::nullopt;
     }
+    if (!OutputsApart(o, error)) return std::nullopt;
     return o;
 }
 
-const char* UsageLine() {
-    return "usage: trichrome [--headless] [--device none|sb|sbpro|gus] [--port 210..260] [--irq N]\n"
-           "                 [--sb PORT,IRQ|none] [--gus PORT,IRQ|none] [--keys TEXT] [--key-at N]\n"
-           "                 [--capture-frames LIST] [--capture-dir DIR] [--wav FILE] [--trace FILE]\n"
-           "                 [--console FILE] [--io-trace FILE]\n";
+std::string UsageText() {
+    constexpr size_t Width = 100;
+    const std::string lead = "usage: trichrome";
+    std::string text = lead, line = lead;
+    for (const OptionRule& rule : Rules) {
+        const std::string item = " [" + Written(rule) + "]";
+        if (line.size() + item.size() > Width) {
+            text += "\n" + std::string(lead.size(), ' ');
+            line = std::string(lead.size(), ' ');
+        }
+        text += item;
+        line += item;
+    }
+    return text + "\n";
 }
 
-const char* HelpText() {
-    return "Plays the trichrome show on an emulated DOS PC.\n"
+std::string HelpText() {
+    constexpr size_t Column = 25;
+    std::string text = "Plays the trichrome show on an emulated DOS PC.\n\n";
+    for (const OptionRule& rule : Rules) {
+        std::string left = "  " + Written(rule);
+        left += left.size() < Column ? std::string(Column - left.size(), ' ') : "\n" + std::string(Column, ' ');
+        for (const char* c = rule.help; *c; ++c) {
+            left += *c;
+            if (*c == '\n') left += std::string(Column, ' ');
+        }
+        text += left + "\n";
+    }
+    return text +
            "\n"
-           "  --headless             no window, no audio device; virtual clock, reproducible\n"
-           "  --device none|sb|sbpro|gus   answer the setup menu with this device\n"
-           "  --port 210..260        the menu's port answer (hex)\n"
-           "  --irq 2|3|5|7|11|15    the menu's IRQ answer\n"
-           "  --sb PORT,IRQ|none     where the Sound Blaster (Pro) sits (default 220,7)\n"
-           "  --gus PORT,IRQ|none    where the Gravis UltraSound sits (default 240,5)\n"
-           "  --keys TEXT            keys typed at start (\\e Esc, \\r Enter, \\b backspace, ^C Ctrl-C)\n"
-           "  --key-at N             a key press at display frame N (or the first shown after it),\n"
-           "                         which ends the show\n"
-           "  --capture-frames LIST  save the screen at these display frames (e.g. 0-299/50,400)\n"
-           "  --capture-dir DIR      where captures go (frame-NNNNNN.png)\n"
-           "  --wav FILE             the sound card's output as heard\n"
-           "  --trace FILE           one JSON line per display frame\n"
-           "  --console FILE         every byte the program printed through DOS\n"
-           "  --io-trace FILE        every port access\n"
+           "In the window: F11 switches between the mixed and the scanline view; F12 or Ctrl+F5\n"
+           "saves a screenshot into the capture folder (an indexed PNG like the captures and a\n"
+           "mixed RGB PNG beside it, numbered, never overwriting); Alt+Enter toggles full screen.\n"
            "\n"
-           "The exit status is the program's DOS return code; 1 when an output file could not\n"
-           "be written in full; 2 for a bad command line or a headless run that would wait for\n"
-           "a key no option types; 3 when no window can be opened.\n";
+           "The exit status is the program's DOS return code (0); 1 when an output file could not\n"
+           "be written in full; 2 for a bad command line, or a headless run that would wait for ever\n"
+           "(for a key no option types, or for music from a card that never answers); 3 when no\n"
+           "window can be opened; 130 or 143 when SIGINT or SIGTERM ended a headless run.\n";
 }
 
 }  // namespace host

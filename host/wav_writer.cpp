@@ -1,6 +1,12 @@
 #include "host/wav_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -16,7 +22,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // Side c of a frame of `from` channels for a file of `to` channels: mono
 // goes to every side, stereo down to mono as the mean of its sides.
@@ -39,16 +47,24 @@ WavWriter::~WavWriter() {
 }
 
 bool WavWriter::Open(const std::string& path, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write " + path;
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    WriteHeader();  // sizes of 0 until the close
+    const std::vector<uint8_t> header = Header();  // sizes of 0 until the close
+    size_t written;
+    if (!Append(header.data(), header.size(), written)) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
     return true;
 }
 
-void WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
+std::span<const int16_t> WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
     const WavFormat format = FormatOf(output);
     if (!formatFixed_) format_ = format;  // an empty file still says what the card plays
     const size_t channels = static_cast<size_t>(format.channels);
@@ -60,16 +76,17 @@ void WavWriter::Drain(pc::AudioOutput& output, pc::AudioOutput* relay) {
         relay->ring.Write(scratch_.data(), count);
     }
     Write(scratch_.data(), count, format);
+    return {scratch_.data(), count};
 }
 
 void WavWriter::Write(const int16_t* samples, size_t count, const WavFormat& format) {
-    if (count == 0 || !file_) return;
+    if (count == 0 || fd_ < 0 || failed()) return;
     if (!formatFixed_) {
         format_ = format;
         formatFixed_ = true;
     }
     if (!(format == format_)) formatChanged_ = true;
-    bytes_.clear();
+    const size_t before = bytes_.size();
     const size_t channels = static_cast<size_t>(format.channels);
     for (size_t frame = 0; frame + channels <= count; frame += channels) {
         const int16_t* in = samples + frame;
@@ -77,14 +94,36 @@ void WavWriter::Write(const int16_t* samples, size_t count, const WavFormat& for
     }
     // The RIFF sizes are 32 bits: the file stops, in whole frames, where
     // they would overflow, and its close reports it.
-    size_t room = static_cast<size_t>(maxDataBytes_ - dataBytes_);
+    size_t room = static_cast<size_t>(maxDataBytes_ - dataBytes_ - before);
     room -= room % BytesPerFrame();
-    if (bytes_.size() > room) {
-        bytes_.resize(room);
+    if (bytes_.size() - before > room) {
+        bytes_.resize(before + room);
         truncated_ = true;
     }
-    std::fwrite(bytes_.data(), 1, bytes_.size(), file_);
-    dataBytes_ += bytes_.size();
+    if (bytes_.size() >= FlushBytes) Flush();
+}
+
+bool WavWriter::Append(const uint8_t* bytes, size_t count, size_t& written) {
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(fd_, bytes + written, count - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void WavWriter::NoteWriteError() {
+    writeError_ = "cannot write " + path_ + ": " + std::strerror(errno ? errno : ENOSPC);
+}
+
+void WavWriter::Flush() {
+    if (fd_ < 0 || bytes_.empty() || failed()) return;
+    size_t written;
+    if (!Append(bytes_.data(), bytes_.size(), written)) NoteWriteError();
+    dataBytes_ += written;
+    bytes_.clear();
 }
 
 void WavWriter::WriteSample(int16_t sample) {
@@ -95,11 +134,12 @@ void WavWriter::WriteSample(int16_t sample) {
     }
 }
 
-void WavWriter::WriteHeader() {
+std::vector<uint8_t> WavWriter::Header() const {
     const auto dataSize = static_cast<uint32_t>(dataBytes_);
     const uint32_t pad = dataSize & 1;
     const auto blockAlign = static_cast<uint32_t>(BytesPerFrame());
     std::vector<uint8_t> h;
+    h.reserve(HeaderBytes);
     PutTag(h, "RIFF");
     Put32(h, 4 + (8 + 16) + (8 + dataSize + pad));
     PutTag(h, "WAVE");
@@ -113,19 +153,38 @@ void WavWriter::WriteHeader() {
     Put16(h, static_cast<uint32_t>(format_.bits));
     PutTag(h, "data");
     Put32(h, dataSize);
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h.data(), 1, h.size(), file_);
+    return h;
 }
 
+// What the file holds decides the header: whole frames only, and the pad
+// byte that ends the chunk on an even size, or one frame fewer when even
+// that byte finds no room. Shortening and the header rewrite need no new
+// space on a full disk.
 bool WavWriter::Close(std::string& error) {
-    if (!file_) return true;
-    if (dataBytes_ & 1) std::fputc(0, file_);  // RIFF chunks end on an even byte
-    WriteHeader();
-    const bool ok = !std::ferror(file_);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!ok || !closed) {
-        error = "cannot finish the WAV file";
+    if (fd_ < 0) return true;
+    Flush();
+    dataBytes_ -= dataBytes_ % BytesPerFrame();
+    if (dataBytes_ & 1) {
+        const uint8_t pad = 0;
+        if (::pwrite(fd_, &pad, 1, static_cast<off_t>(HeaderBytes + dataBytes_)) != 1) {
+            if (!failed()) NoteWriteError();
+            dataBytes_ -= BytesPerFrame();
+        }
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    const auto end = static_cast<off_t>(HeaderBytes + dataBytes_ + (dataBytes_ & 1));
+    if (regular && st.st_size > end && ::ftruncate(fd_, end) != 0 && !failed()) NoteWriteError();
+    const std::vector<uint8_t> header = Header();
+    // A pipe or a device cannot take the header back at the start.
+    if (regular && ::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) &&
+        !failed()) {
+        NoteWriteError();
+    }
+    if (::close(fd_) != 0 && !failed()) NoteWriteError();
+    fd_ = -1;
+    if (failed()) {
+        error = writeError_;
         return false;
     }
     if (truncated_) {

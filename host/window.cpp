@@ -1,17 +1,21 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
-#include "host/text_renderer.h"
+#include "host/screenshot.h"
+#include "host/view/screen_view.h"
+#include "host/window_screen.h"
 
 namespace host {
 
@@ -19,36 +23,38 @@ namespace {
 
 constexpr int WindowWidth = 960;
 constexpr int WindowHeight = 720;
-constexpr uint32_t CursorBlinkMs = 266;
 constexpr uint32_t CloseGraceMs = 3000;
+constexpr uint32_t TitleMessageMs = 5000;
 
 // The latest screen from the CPU thread.
 struct ScreenMailbox {
     std::mutex mutex;
     pc::DisplayFrame frame;
+    uint16_t displayFrame = 0;
     bool fresh = false;
+    std::atomic<bool> signalled{false};  // an event is on its way
 };
 
 bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     const SDL_Keycode sym = e.keysym.sym;
     const Uint16 mod = e.keysym.mod;
     switch (sym) {
-        case SDLK_LSHIFT: key = {0x2A, 0, true, 0x02}; return true;
-        case SDLK_RSHIFT: key = {0x36, 0, true, 0x01}; return true;
-        case SDLK_LCTRL: case SDLK_RCTRL: key = {0x1D, 0, true, 0x04}; return true;
-        case SDLK_LALT: case SDLK_RALT: key = {0x38, 0, true, 0x08}; return true;
-        case SDLK_ESCAPE: key = KeyForCharacter('\x1B'); return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: key = KeyForCharacter('\r'); return true;
-        case SDLK_BACKSPACE: key = KeyForCharacter('\b'); return true;
-        case SDLK_TAB: key = KeyForCharacter('\t'); return true;
-        case SDLK_UP: key = {0x48, 0, false, 0}; return true;
-        case SDLK_DOWN: key = {0x50, 0, false, 0}; return true;
-        case SDLK_LEFT: key = {0x4B, 0, false, 0}; return true;
-        case SDLK_RIGHT: key = {0x4D, 0, false, 0}; return true;
+        case SDLK_LSHIFT: key = KeyForNamedKey(NamedKey::LeftShift); return true;
+        case SDLK_RSHIFT: key = KeyForNamedKey(NamedKey::RightShift); return true;
+        case SDLK_LCTRL: case SDLK_RCTRL: key = KeyForNamedKey(NamedKey::Ctrl); return true;
+        case SDLK_LALT: case SDLK_RALT: key = KeyForNamedKey(NamedKey::Alt); return true;
+        case SDLK_ESCAPE: key = KeyForNamedKey(NamedKey::Escape); return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = KeyForNamedKey(NamedKey::Enter); return true;
+        case SDLK_BACKSPACE: key = KeyForNamedKey(NamedKey::Backspace); return true;
+        case SDLK_TAB: key = KeyForNamedKey(NamedKey::Tab); return true;
+        case SDLK_UP: key = KeyForNamedKey(NamedKey::Up); return true;
+        case SDLK_DOWN: key = KeyForNamedKey(NamedKey::Down); return true;
+        case SDLK_LEFT: key = KeyForNamedKey(NamedKey::Left); return true;
+        case SDLK_RIGHT: key = KeyForNamedKey(NamedKey::Right); return true;
         default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        key = {static_cast<uint8_t>(0x3B + (sym - SDLK_F1)), 0, false, 0};
+        key = KeyForFunctionKey(1 + (sym - SDLK_F1));
         return true;
     }
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {
@@ -76,142 +82,266 @@ bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     return true;
 }
 
-SDL_Rect FourByThree(int w, int h) {
-    SDL_Rect r{0, 0, w, h};
-    if (w * 3 > h * 4) {
-        r.w = h * 4 / 3;
-        r.x = (w - r.w) / 2;
-    } else {
-        r.h = w * 3 / 4;
-        r.y = (h - r.h) / 2;
-    }
-    return r;
+// The title bar says which view is on, the keys, and what the last
+// screenshot became.
+std::string Title(View view, const std::string& folder, const std::string& message) {
+    if (!message.empty()) return "trichrome - " + message;
+    return std::string("trichrome - ") + ViewName(view) + " view (F11: " + ViewName(OtherView(view)) +
+           ") - F12: screenshot into " + folder + "/";
 }
 
-// Scales the picture into the window's own surface: no GPU needed, and cheap
-// where rendering is done in software.
-void Show(SDL_Window* window, RgbImage& image) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    if (image.width > 0 && target->format->BytesPerPixel == 4) {
-        const SDL_Rect area = FourByThree(target->w, target->h);
-        // Columns nearest; rows blended between their two nearest scanlines, so
-        // that every red, green and blue line keeps its weight at any height.
-        std::vector<int> columns(static_cast<size_t>(area.w));
-        for (int x = 0; x < area.w; ++x) columns[x] = x * image.width / area.w;
-        const SDL_PixelFormat* f = target->format;
-        const bool native = f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
-        SDL_LockSurface(target);
-        for (int y = 0; y < area.h; ++y) {
-            const int position = (2 * y + 1) * image.height * 128 / area.h - 128;  // source row in 1/256
-            const int top = std::clamp(position >> 8, 0, image.height - 1);
-            const int bottom = std::min(top + 1, image.height - 1);
-            const uint32_t weight = static_cast<uint32_t>(std::clamp(position - (top << 8), 0, 255));
-            const uint32_t* a = &image.pixels[static_cast<size_t>(top) * image.width];
-            const uint32_t* b = &image.pixels[static_cast<size_t>(bottom) * image.width];
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                    static_cast<size_t>(area.y + y) * target->pitch) + area.x;
-            for (int x = 0; x < area.w; ++x) {
-                const uint32_t p = a[columns[x]], q = b[columns[x]];
-                const uint32_t rb = ((p & 0xFF00FF) * (256 - weight) + (q & 0xFF00FF) * weight) >> 8 & 0xFF00FF;
-                const uint32_t g = ((p & 0x00FF00) * (256 - weight) + (q & 0x00FF00) * weight) >> 8 & 0x00FF00;
-                const uint32_t c = rb | g;
-                out[x] = native ? c : SDL_MapRGB(f, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
-            }
-        }
-        SDL_UnlockSurface(target);
+// Mesa's llvmpipe, softpipe or swrast: a GL that draws on the CPU, as on a
+// virtual X display, costs several times what SDL's own software renderer
+// does for this picture.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string gl = name;
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+           gl.find("Software Rasterizer") != std::string::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
-    SDL_UpdateWindowSurface(window);
+    if (!renderer) {
+        // Into the window's own surface, without a GL texture in between.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+bool IsScreenshotKey(const SDL_Keysym& key) {
+    return key.sym == SDLK_F12 || (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL));
+}
+
+// The window's thread: events, keys, the screens the machine hands over.
+class ShowWindow {
+public:
+    ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine,
+               const Options& options)
+        : window_(window), screen_(renderer), session_(session), machine_(machine), options_(options),
+          view_(options.view), screenEvent_(SDL_RegisterEvents(1)) {}
+
+    int Run();
+
+private:
+    void Wake();
+    void OnEvent(const SDL_Event& e);
+    void OnKey(const SDL_KeyboardEvent& e);
+    void SaveScreenshotOfShown();
+    bool TakeScreen();
+    void Draw();
+    void SetMessage(const std::string& text);
+    int Timeout() const;
+
+    SDL_Window* window_;
+    WindowScreen screen_;
+    Session& session_;
+    pc::Machine& machine_;
+    const Options& options_;
+    View view_;
+    const Uint32 screenEvent_;
+    ScreenMailbox mailbox_;
+    std::atomic<bool> finished_{false};
+
+    ViewRenderer views_;
+    ViewImage image_;
+    pc::DisplayFrame frame_, shown_;
+    uint16_t displayFrame_ = 0;
+    bool haveFrame_ = false, haveShown_ = false;
+    bool newScreen_ = false, redraw_ = false;
+    bool fullscreen_ = false;
+    std::string message_;
+    uint32_t messageUntil_ = 0;
+    uint32_t closeRequestedAt_ = 0;
+};
+
+// A new screen from the CPU thread wakes the window's thread with an event.
+void ShowWindow::Wake() {
+    SDL_Event e{};
+    e.type = screenEvent_;
+    SDL_PushEvent(&e);
+}
+
+int ShowWindow::Run() {
+    session_.SetFrameSink([this](const pc::DisplayFrame& frame, uint16_t displayFrame) {
+        {
+            std::lock_guard<std::mutex> lock(mailbox_.mutex);
+            mailbox_.frame = frame;
+            mailbox_.displayFrame = displayFrame;
+            mailbox_.fresh = true;
+        }
+        if (!mailbox_.signalled.exchange(true)) Wake();
+    });
+    // Sound: the card the program chose, passed on by the session at every
+    // retrace; the idle card is never resampled.
+    pc::AudioOutput relay;
+    session_.SetAudioRelay(&relay);
+    AudioPlayer audio;
+    std::string audioError;
+    if (!audio.Start({&relay}, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
+    int status = 0;
+    std::thread cpu([&] {
+        status = session_.Run();
+        finished_ = true;
+        Wake();
+    });
+    pthread_setname_np(cpu.native_handle(), "machine");
+    SetMessage("");
+
+    while (!finished_) {
+        SDL_Event e;
+        newScreen_ = redraw_ = false;
+        if (SDL_WaitEventTimeout(&e, Timeout())) {
+            do {
+                OnEvent(e);
+            } while (SDL_PollEvent(&e));
+        }
+        if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
+        if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();
+        // At most one picture for each new screen, none for one that looks
+        // as the last did.
+        if (newScreen_ && TakeScreen() && !(haveShown_ && SameScreen(frame_, shown_))) {
+            Draw();
+        } else if (redraw_ && !screen_.Redraw()) {
+            std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+        }
+    }
+    cpu.join();
+    audio.Stop();
+    session_.SetAudioRelay(nullptr);
+    session_.SetFrameSink(nullptr);
+    return status;
+}
+
+// Asleep until an event: a new screen, a key, the window; or the end of a
+// title message or of the grace a closed window gives the show.
+int ShowWindow::Timeout() const {
+    int timeout = 1000;
+    const uint32_t now = SDL_GetTicks();
+    if (messageUntil_) timeout = std::min<int>(timeout, static_cast<int>(messageUntil_ - std::min(now, messageUntil_)));
+    if (closeRequestedAt_) timeout = std::min(timeout, 50);
+    return timeout;
+}
+
+void ShowWindow::OnEvent(const SDL_Event& e) {
+    if (e.type == screenEvent_) {
+        newScreen_ = true;
+    } else if (e.type == SDL_QUIT && !closeRequestedAt_) {
+        machine_.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
+        closeRequestedAt_ = SDL_GetTicks() | 1;
+    } else if (e.type == SDL_WINDOWEVENT) {
+        redraw_ = true;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        OnKey(e.key);
+    }
+}
+
+// The window's own keys; the others go to the machine.
+void ShowWindow::OnKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keysym& key = e.keysym;
+    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (key.sym == SDLK_F11) {
+        view_ = OtherView(view_);
+        SetMessage("");
+        if (haveFrame_) Draw();
+    } else if (IsScreenshotKey(key)) {
+        SaveScreenshotOfShown();
+    } else {
+        pc::KeyPress pressed;
+        if (TranslateKey(e, pressed)) machine_.PressKey(pressed);
+    }
+}
+
+void ShowWindow::SaveScreenshotOfShown() {
+    Screenshot saved;
+    std::string failure;
+    if (!haveShown_) {
+        SetMessage("no screen to save yet");
+    } else if (SaveScreenshot(options_.captureDir, shown_, saved, failure)) {
+        SetMessage("saved " + (saved.indexedPath.empty() ? "" : saved.indexedPath + " and ") + saved.mixedPath +
+                   " (display frame " + std::to_string(displayFrame_) + ")");
+    } else {
+        SetMessage(failure);
+    }
+}
+
+bool ShowWindow::TakeScreen() {
+    std::lock_guard<std::mutex> lock(mailbox_.mutex);
+    mailbox_.signalled = false;
+    if (!mailbox_.fresh) return false;
+    std::swap(frame_, mailbox_.frame);
+    displayFrame_ = mailbox_.displayFrame;
+    mailbox_.fresh = false;
+    haveFrame_ = true;
+    return true;
+}
+
+void ShowWindow::Draw() {
+    views_.Render(frame_, view_, image_, TextCursorOn(frame_.retrace));
+    const bool fineLines = view_ == View::Scanlines && !frame_.textMode;
+    if (!screen_.Show(image_, fineLines)) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+    shown_ = frame_;
+    haveShown_ = true;
+}
+
+// A message stays in the title bar for a few seconds.
+void ShowWindow::SetMessage(const std::string& text) {
+    message_ = text;
+    messageUntil_ = text.empty() ? 0 : (SDL_GetTicks() + TitleMessageMs) | 1;
+    SDL_SetWindowTitle(window_, Title(view_, options_.captureDir, message_).c_str());
+}
+
+// SDL falls back to video drivers that show nothing where there is no
+// display; they count as one only when the user asks for them by name.
+bool ShowsNothing(std::string& error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    error = std::string("no display; SDL offers only its ") + driver +
+            " video driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " plays the show unseen)";
+    return true;
 }
 
 }  // namespace
 
-int RunWindow(Session& session, pc::Machine& machine, std::string& error) {
-    // The window's surface straight to the display server: no GL in between.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return NoDisplayStatus;
     }
-    SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window) {
-        error = SDL_GetError();
+    if (ShowsNothing(error)) {
         SDL_Quit();
         return NoDisplayStatus;
     }
-
-    ScreenMailbox mailbox;
-    session.SetFrameSink([&mailbox](const pc::DisplayFrame& frame) {
-        std::lock_guard<std::mutex> lock(mailbox.mutex);
-        mailbox.frame = frame;
-        mailbox.fresh = true;
-    });
-    // Sound: the cards straight to the device, or through the WAV writer's relay.
-    pc::AudioOutput relay;
-    std::vector<pc::AudioOutput*> sources{&machine.soundBlasterOutput(), &machine.gusOutput()};
-    if (session.recordingWav()) {
-        session.SetAudioRelay(&relay);
-        sources = {&relay};
+    SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
+                                          WindowHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
+    if (!renderer) {
+        error = SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return NoDisplayStatus;
     }
-    AudioPlayer audio;
-    std::string audioError;
-    if (!audio.Start(sources, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
-    std::atomic<bool> finished{false};
     int status = 0;
-    std::thread cpu([&] {
-        status = session.Run();
-        finished = true;
-    });
-
-    pc::DisplayFrame frame;
-    RgbImage image;
-    bool haveFrame = false;
-    uint32_t closeRequestedAt = 0;
-    bool fullscreen = false;
-    uint32_t shownBlink = 2;
-    while (!finished) {
-        SDL_Event e;
-        bool redraw = false;
-        if (SDL_WaitEventTimeout(&e, 5)) {
-            do {
-                if (e.type == SDL_QUIT && !closeRequestedAt) {
-                    machine.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
-                    closeRequestedAt = SDL_GetTicks() | 1;
-                } else if (e.type == SDL_WINDOWEVENT) {
-                    redraw = true;
-                } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                        continue;
-                    }
-                    pc::KeyPress key;
-                    if (TranslateKey(e.key, key)) machine.PressKey(key);
-                }
-            } while (SDL_PollEvent(&e));
-        }
-        if (closeRequestedAt && SDL_GetTicks() - closeRequestedAt > CloseGraceMs) machine.RequestStop();
-        {
-            std::lock_guard<std::mutex> lock(mailbox.mutex);
-            if (mailbox.fresh) {
-                std::swap(frame, mailbox.frame);
-                mailbox.fresh = false;
-                haveFrame = redraw = true;
-            }
-        }
-        const uint32_t blink = (SDL_GetTicks() / CursorBlinkMs) % 2;
-        if (haveFrame && frame.textMode && blink != shownBlink) redraw = true;
-        if (!redraw) continue;
-        if (haveFrame) {
-            shownBlink = blink;
-            RenderFrame(frame, blink == 0, image);
-        }
-        Show(window, image);
+    {
+        ShowWindow shown(window, renderer, session, machine, options);
+        status = shown.Run();
     }
-    cpu.join();
-    audio.Stop();
+    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

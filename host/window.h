@@ -1,17 +1,18 @@
 // The show in an SDL window at 4:3: the machine runs in real time on its own
-// thread; this thread shows its screen and hands it the keys.
+// thread; this thread shows its screen in the view chosen (F11 switches),
+// saves screenshots (F12, Ctrl+F5) and hands the machine the other keys.
 #pragma once
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/session.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// Returns the program's exit status. Without a display it says so and
-// returns 3 so that the caller can fall back to a headless run.
-int RunWindow(Session& session, pc::Machine& machine, std::string& error);
-
-constexpr int NoDisplayStatus = 3;
+// Returns the program's exit status. Without a display it returns
+// NoDisplayStatus with the reason in `error`, so that the caller can say
+// so (and a script fall back to a headless run).
+int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error);
 
 }  // namespace host

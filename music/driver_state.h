@@ -32,6 +32,4 @@ extern bool PlaybackStarted;
 extern InterruptSlot DeviceVectorSlot;
 extern TimerCallbackRecord TimerCallback;
 
-inline bool SoundBlasterFamily() { return DeviceKind == SoundBlasterKind || DeviceKind == SoundBlasterProKind; }
-
 }  // namespace music

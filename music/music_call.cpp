@@ -1,7 +1,7 @@
 #include "music/music_call.h"
 
-#include "music/module_loader.h"
-#include "music/order_list.h"
+#include "music/module/module_loader.h"
+#include "music/module/order_list.h"
 #include "music/playback.h"
 #include "music/timer_callback.h"
 #include "platform/program_data.h"

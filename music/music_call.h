@@ -18,6 +18,14 @@ constexpr uint8_t InstallTimerCallback = 9;
 constexpr uint8_t SetAmplification = 10;
 }  // namespace MusicFunction
 
+// Device codes for Initialise: bit 7 stereo, bit 6 16-bit sums, bits 0..5
+// the kind of card.
+namespace MusicDevice {
+constexpr uint8_t SoundBlaster = 0x40;
+constexpr uint8_t SoundBlasterPro = 0xC2;
+constexpr uint8_t GravisUltrasound = 0x01;
+}  // namespace MusicDevice
+
 struct MusicArguments {
     // Initialise.
     uint8_t deviceCode = 0;   // bit 7 stereo, bit 6 16-bit sums, bits 0..5 DeviceKind
@@ -43,5 +51,11 @@ extern bool MusicDisabled;
 // initialise and load (true on failure); false for every other function.
 // While MusicDisabled it does nothing and returns true.
 bool MusicCall(uint8_t function, const MusicArguments& arguments = {});
+
+// For a host that follows the song from outside, as a row log does: called
+// as the sequencer starts each row, before it reads the row's cells. The
+// program never sets it, and each run starts without one.
+using RowStartObserver = void (*)();
+extern RowStartObserver RowStartHook;
 
 }  // namespace music

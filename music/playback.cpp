@@ -15,8 +15,45 @@ constexpr uint8_t StereoBit = 0x80;
 constexpr uint8_t DeviceKindBits = 0x3F;
 constexpr uint8_t AllIrqsUnmasked = 0x00;
 
+// What the functions of MusicCall ask of an output driver.
+struct OutputDriver {
+    bool (*initialise)();    // true on failure
+    bool (*outputPossible)();
+    void (*startOutput)();
+    void (*stopOutput)();
+    void (*poll)();
+    void (*amplificationChanged)();
+};
+
+bool NoDevice() { return true; }  // initialise fails
+bool AlwaysPossible() { return true; }
+void Nothing() {}
+
 // A Sound Blaster can only play once its set-up had its memory.
-bool OutputPossible() { return !SoundBlasterFamily() || SbBuffersReady(); }
+constexpr OutputDriver SoundBlasterDriver{SbInitialise, SbBuffersReady, SbStartOutput,
+                                          SbStopOutput, SbFill,         SbBuildTables};
+constexpr OutputDriver GusDriver{GusInitialise, AlwaysPossible, GusStartOutput, GusStopOutput, Nothing, Nothing};
+// A kind without a driver fails to initialise and plays nothing.
+constexpr OutputDriver NoDriver{NoDevice, AlwaysPossible, Nothing, Nothing, Nothing, Nothing};
+
+struct KindDriver {
+    uint8_t kind;
+    const OutputDriver* driver;
+};
+
+// The one place that says which driver plays each DeviceKind.
+constexpr KindDriver Drivers[] = {
+    {SoundBlasterKind, &SoundBlasterDriver},
+    {SoundBlasterProKind, &SoundBlasterDriver},
+    {GusKind, &GusDriver},
+};
+
+const OutputDriver& Driver() {
+    for (const KindDriver& entry : Drivers) {
+        if (entry.kind == DeviceKind) return *entry.driver;
+    }
+    return NoDriver;
+}
 
 }  // namespace
 
@@ -28,26 +65,16 @@ bool InitialiseDevice(uint8_t deviceCode, uint16_t port, uint8_t irq, uint8_t ra
     RateIndex = rateIndex;
     // Bit 6 (16-bit sums) is the only way this mixer works, so it is not kept.
     RemoveHardwareVoices();  // until the GUS installs its own
-    switch (DeviceKind) {
-        case SoundBlasterKind:
-        case SoundBlasterProKind: return SbInitialise();
-        case GusKind: return GusInitialise();
-        default: return true;
-    }
+    return Driver().initialise();
 }
 
 void StartPlayback() {
-    if (!OutputPossible()) return;
+    if (!Driver().outputPossible()) return;
     platform::PicMasterWriteMask(AllIrqsUnmasked);
     if (PlaybackStarted) return;
     PlaybackStarted = true;
     StartSequencer();
-    switch (DeviceKind) {
-        case SoundBlasterKind:
-        case SoundBlasterProKind: SbStartOutput(); break;
-        case GusKind: GusStartOutput(); break;
-        default: break;
-    }
+    Driver().startOutput();
 }
 
 void StopPlayback() {
@@ -56,21 +83,14 @@ void StopPlayback() {
     PlaybackStarted = false;
     RestoreInterruptHandler(DeviceVectorSlot);
     MasterEndOfInterrupt();
-    switch (DeviceKind) {
-        case SoundBlasterKind:
-        case SoundBlasterProKind: SbStopOutput(); break;
-        case GusKind: GusStopOutput(); break;
-        default: break;
-    }
+    Driver().stopOutput();
 }
 
-void PollDevice() {
-    if (SoundBlasterFamily()) SbFill();
-}
+void PollDevice() { Driver().poll(); }
 
 void SetAmplification(uint8_t amplification) {
     Amplification = amplification;
-    if (SoundBlasterFamily()) SbBuildTables();
+    Driver().amplificationChanged();
 }
 
 }  // namespace music

@@ -1,7 +1,7 @@
 // The functions of MusicCall that reach the output device: each does the
-// part that both drivers share and passes the rest to the driver of
-// DeviceKind: the Sound Blaster family's in music/sb/, the Gravis
-// UltraSound's in music/gus/.
+// part that both drivers share and passes the rest to the driver that
+// DeviceKind picks from one table: the Sound Blaster family's in music/sb/,
+// the Gravis UltraSound's in music/gus/.
 #pragma once
 #include <cstdint>
 

@@ -1,15 +1,19 @@
 #include "music/sequencer.h"
 
-#include "music/channel_effects.h"
 #include "music/channel_state.h"
-#include "music/commands.h"
+#include "music/effects/channel_effects.h"
+#include "music/effects/commands.h"
 #include "music/hardware_voices.h"
-#include "music/module_layout.h"
-#include "music/order_list.h"
+#include "music/module/module_layout.h"
+#include "music/module/order_list.h"
+#include "music/module/row_parser.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
-#include "music/row_parser.h"
+#include "platform/program_data.h"
 
 namespace music {
+
+PROGRAM_STATE RowStartObserver RowStartHook;
 
 void Tick() {
     SamplesLeftInTick = SamplesPerTick;
@@ -22,6 +26,7 @@ void Tick() {
 }
 
 void NewRow() {
+    if (RowStartHook) RowStartHook();
     PlayerFlags |= FirstTickPending;
     RowCounter = static_cast<uint16_t>(RowCounter + 1);
     for (int channel = 0; channel < ChannelSlots; ++channel) {

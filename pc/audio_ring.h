@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/clock.h"
+
 namespace pc {
 
 class AudioRing {
@@ -82,6 +84,9 @@ struct AudioOutput {
     std::atomic<double> sampleRate{0};  // frames per second; the GF1's follows its active voices
     std::atomic<int> channels{1};
     std::atomic<int> bitsAsHeard{8};    // 8 for the Sound Blaster family, 16 for the GF1
+    // When the newest frame written starts to sound: a consumer that keeps
+    // sound in step with the picture places what it reads by it.
+    std::atomic<Time> newestFrameTime{0};
     AudioRing ring;
 
     void SetFormat(AudioFormat format) {

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/clock.h"
-
 namespace pc {
 
 struct TextScreen {
@@ -20,11 +18,11 @@ struct DisplayFrame {
     bool textMode = true;
     int width = 0;   // graphics: pixels per line
     int height = 0;  // graphics: lines
+    int lineRepeat = 1;  // graphics: how often each memory row is shown
     std::vector<uint8_t> pixels;       // colour indices, row-major
     std::array<uint8_t, 768> dac{};    // 6-bit red, green, blue per colour
     TextScreen text;
-    uint64_t retrace = 0;  // count of retraces since reset
-    Time time = 0;
+    uint64_t retrace = 0;  // count of retraces since reset: the text cursor blinks by it
 };
 
 }  // namespace pc

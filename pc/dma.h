@@ -32,7 +32,6 @@ public:
 
     bool masked() const { return masked_; }
     uint8_t mode() const { return mode_; }
-    uint8_t page() const { return page_; }
     uint16_t currentAddress() const { return currentAddress_; }
     uint16_t currentCount() const { return currentCount_; }
     uint32_t terminalCounts() const { return terminalCounts_; }

@@ -24,6 +24,7 @@ public:
         uint32_t paragraphs;
         bool free;
     };
+    // In address order.
     const std::vector<Block>& blocks() const { return blocks_; }
 
 private:

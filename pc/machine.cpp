@@ -23,18 +23,26 @@ char biosTick, biosKeyboard, biosEndOfInterrupt, biosSlaveEndOfInterrupt, biosIr
 constexpr uint8_t Irq9Vector = 0x71;
 constexpr uint8_t Irq2Vector = 0x0A;
 
+// The masks an AT BIOS leaves: only the lines of devices it knows are open.
+// First controller: the timer, the keyboard and the cascade (0, 1, 2).
+// Second: IRQ 9 only, which the BIOS itself serves by passing the bus's
+// IRQ 2 on to interrupt 0Ah. A sound card's line stays masked until its
+// driver unmasks it.
+constexpr uint8_t BiosMasterMask = 0xF8;
+constexpr uint8_t BiosSlaveMask = 0xFD;
+
 }  // namespace
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)),
-      pit_(events_, [this] { return now_; }, [this] { pic_.Raise(0); }),
-      vga_(events_, memory_, [this] { return now_; }),
+      pit_(timeline_, [this] { pic_.Raise(0); }),
+      vga_(timeline_, memory_),
       keyboard_(memory_),
       dma_(memory_),
-      soundBlaster_(config_.soundBlaster, events_, dma_, [this] { return now_; },
-                    [this](int line) { pic_.Raise(line); }),
-      gus_(config_.gus, events_, [this] { return now_; }, [this](int line) { pic_.Raise(line); }),
-      console_(memory_, vga_) {
+      soundBlaster_(config_.soundBlaster, timeline_, dma_, [this](int line) { pic_.Raise(line); }),
+      gus_(config_.gus, timeline_, [this](int line) { pic_.Raise(line); }),
+      console_(memory_, vga_),
+      pacer_(config_.hostClock ? RealTimePacer(*config_.hostClock) : RealTimePacer()) {
     pic_.Attach(ports_);
     pit_.Attach(ports_);
     vga_.Attach(ports_);
@@ -77,21 +85,20 @@ void Machine::InstallBios() {
 }
 
 void Machine::Reset() {
-    now_ = 0;
+    timeline_.Reset();
     interruptFlag_ = true;
     handlerDepth_ = 0;
     aborted_ = false;
     abortMessage_.clear();
     stopRequested_ = false;
-    events_.CancelAll();
     memory_.Clear();
     pic_.Reset();
-    pit_.Reset(now_);
-    vga_.Reset(now_);
+    pit_.Reset();
+    vga_.Reset();
     keyboard_.Reset();
     dma_.Reset();
-    soundBlaster_.Reset(now_);
-    gus_.Reset(now_);
+    soundBlaster_.Reset();
+    gus_.Reset();
     arena_.Reset();
     console_.Home();
     for (int v = 0; v < 256; ++v) WriteVector(static_cast<uint8_t>(v), AddressOf(&biosIret));
@@ -100,9 +107,11 @@ void Machine::Reset() {
     WriteVector(Irq9Vector, AddressOf(&biosIrq9));
     WriteVector(TimerVector, AddressOf(&biosTick));
     WriteVector(KeyboardVector, AddressOf(&biosKeyboard));
+    pic_.Out(Pic::MasterMaskPort, BiosMasterMask);
+    pic_.Out(Pic::SlaveMaskPort, BiosSlaveMask);
     LoadProgramImage();
     RestoreProgramLoadState();
-    if (config_.realTime) pacer_.Start(now_);
+    if (config_.realTime) pacer_.Start(now());
 }
 
 // The module lies at a paragraph boundary in the program's block, followed by
@@ -145,24 +154,24 @@ void Machine::Abort(int status, const char* message) {
 // --- the bus
 
 void Machine::Access(Time cost) {
-    now_ += cost;
-    if (config_.realTime && now_ >= pacer_.nextCheck()) now_ = pacer_.Pace(now_);
+    Time until = now() + cost;
+    if (config_.realTime && until >= pacer_.nextCheck()) until = pacer_.Pace(until);
     if (hostKeysWaiting_.load(std::memory_order_relaxed)) DeliverHostKeys();
     if (stopRequested_.load(std::memory_order_relaxed)) Abort(0, "stopped by the host");
-    events_.FireDue(now_);
+    timeline_.AdvanceTo(until);
 }
 
 uint8_t Machine::PortIn(uint16_t port) {
     Access(config_.profile.portAccess);
     const uint8_t value = ports_.In(port);
-    if (portObserver_) portObserver_(PortAccess{now_, port, value, false});
+    if (portObserver_) portObserver_(PortAccess{now(), port, value, false});
     TakeInterrupts();
     return value;
 }
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
     Access(config_.profile.portAccess);
-    if (portObserver_) portObserver_(PortAccess{now_, port, value, true});
+    if (portObserver_) portObserver_(PortAccess{now(), port, value, true});
     ports_.Out(port, value);
     TakeInterrupts();
 }
@@ -193,8 +202,8 @@ void Machine::SetInterruptFlag(bool enabled) {
 }
 
 void Machine::Idle(Time limit) {
-    const Time until = std::min(events_.NextDue(), now_ + limit);
-    Access(until > now_ ? until - now_ : 0);
+    const Time until = std::min(timeline_.NextDue(), now() + limit);
+    Access(until > now() ? until - now() : 0);
     TakeInterrupts();
 }
 
@@ -292,7 +301,7 @@ uint8_t Machine::DosReadKey() {
     uint16_t key = 0;
     while (!keyboard_.TakeKey(key)) {
         const bool coming = keyboard_.HasPendingKey() || hostKeysWaiting_.load();
-        if (!coming && !config_.realTime && !(keyWaitPolicy_ && keyWaitPolicy_())) {
+        if (!coming && !config_.realTime) {
             Abort(2, "the program waits for a key that no option will type");
         }
         Idle(Millisecond);
@@ -313,6 +322,11 @@ bool Machine::DosResize(uint16_t paragraphs) {
     const bool done = arena_.Resize(DosArena::ProgramSegment, paragraphs);
     TakeInterrupts();
     return done;
+}
+
+uint16_t Machine::ImageParagraphs() const {
+    const size_t imageBytes = config_.moduleImage.size() + ModuleTailBytes;
+    return static_cast<uint16_t>(ModuleSegment - DosArena::ProgramSegment + (imageBytes + 15) / 16);
 }
 
 // --- the host's side

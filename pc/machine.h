@@ -15,16 +15,16 @@
 #include "pc/clock.h"
 #include "pc/dma.h"
 #include "pc/dos_arena.h"
-#include "pc/event_queue.h"
-#include "pc/gf1.h"
+#include "pc/gf1/gf1.h"
 #include "pc/keyboard.h"
 #include "pc/physical_memory.h"
 #include "pc/pic.h"
 #include "pc/pit.h"
 #include "pc/port_bus.h"
 #include "pc/real_time_pacer.h"
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 #include "pc/text_console.h"
+#include "pc/timeline.h"
 #include "pc/vga.h"
 
 namespace pc {
@@ -40,6 +40,7 @@ struct PortAccess {
 
 struct MachineConfig {
     bool realTime = false;
+    RealTimePacer::HostClock* hostClock = nullptr;  // real time: the host's clock (none: the steady clock)
     BusProfile profile;
     std::vector<uint8_t> moduleImage;  // placed in the program's block
     SoundBlasterJumpers soundBlaster;
@@ -92,7 +93,6 @@ public:
 
     // --- interrupts
     FarAddress RegisterHandler(std::function<void()> handler, void* key);
-    FarAddress AddressOf(void* key) const;
     void CallHandler(FarAddress address);
     FarAddress ReadVector(uint8_t vector) const;
     void WriteVector(uint8_t vector, FarAddress address);
@@ -104,33 +104,38 @@ public:
     uint8_t DosReadKey();
     uint16_t DosAllocate(uint16_t paragraphs);
     bool DosResize(uint16_t paragraphs);
+    // The program's image in emulated memory: from the PSP to the end of the
+    // module's tail. A query, not a bus access.
+    uint16_t ImageParagraphs() const;
 
     // --- the host's side
     void PressKey(const KeyPress& key);  // any thread
     void SetRetraceObserver(Vga::RetraceObserver observer) { vga_.SetRetraceObserver(std::move(observer)); }
     void SetConsoleObserver(std::function<void(uint8_t)> observer) { consoleObserver_ = std::move(observer); }
     void SetPortObserver(std::function<void(const PortAccess&)> observer) { portObserver_ = std::move(observer); }
-    // Asked when DOS waits for a key and none is buffered or on its way;
-    // returns false when none will ever come (the run is then aborted).
-    void SetKeyWaitPolicy(std::function<bool()> policy) { keyWaitPolicy_ = std::move(policy); }
     // Called at each bus access in real time only when keys arrive; and by
     // the CPU thread to let the host stop the run (window closed).
     void RequestStop() { stopRequested_ = true; }
+    // Real time: after the host held the CPU thread (a pause), time goes on
+    // from here instead of jumping ahead to catch up. CPU thread only.
+    void ResumeRealTime() {
+        if (config_.realTime) pacer_.Start(now());
+    }
 
-    Time now() const { return now_; }
+    Time now() const { return timeline_.now(); }
     const BusProfile& profile() const { return config_.profile; }
     PhysicalMemory& memory() { return memory_; }
-    EventQueue& events() { return events_; }
     PortBus& ports() { return ports_; }
     Vga& vga() { return vga_; }
     Pic& pic() { return pic_; }
     Pit& pit() { return pit_; }
     Keyboard& keyboard() { return keyboard_; }
-    DosArena& arena() { return arena_; }
     Dma& dma() { return dma_; }
+    const DosArena& arena() const { return arena_; }
     SoundBlaster& soundBlaster() { return soundBlaster_; }
     AudioOutput& soundBlasterOutput() { return soundBlaster_.output(); }
     AudioOutput& gusOutput() { return gus_.output(); }
+    // How many interrupt handlers are running, one inside another.
     int handlerDepth() const { return handlerDepth_; }
 
 private:
@@ -139,10 +144,11 @@ private:
     void InstallBios();
     void TakeInterrupts();
     void DeliverHostKeys();
+    FarAddress AddressOf(void* key) const;
 
     MachineConfig config_;
     PhysicalMemory memory_;
-    EventQueue events_;
+    Timeline timeline_;
     PortBus ports_;
     Pic pic_;
     Pit pit_;
@@ -155,7 +161,6 @@ private:
     DosArena arena_;
     RealTimePacer pacer_;
 
-    Time now_ = 0;
     bool interruptFlag_ = true;
     int handlerDepth_ = 0;
 
@@ -169,7 +174,6 @@ private:
 
     std::function<void(uint8_t)> consoleObserver_;
     std::function<void(const PortAccess&)> portObserver_;
-    std::function<bool()> keyWaitPolicy_;
 
     std::mutex hostKeysMutex_;
     std::vector<KeyPress> hostKeys_;

@@ -2,9 +2,8 @@
 
 namespace pc {
 
-Pit::Pit(EventQueue& events, std::function<Time()> now, std::function<void()> raiseIrq0)
-    : events_(events), now_(std::move(now)), raiseIrq0_(std::move(raiseIrq0)) {
-    edgeSlot_ = events_.AddSlot([this](Time when) { OnEdge(when); });
+Pit::Pit(Timeline& time, std::function<void()> raiseIrq0) : time_(time), raiseIrq0_(std::move(raiseIrq0)) {
+    edgeSlot_ = time_.AddSlot([this](Time) { OnEdge(); });
 }
 
 void Pit::Attach(PortBus& bus) {
@@ -12,11 +11,11 @@ void Pit::Attach(PortBus& bus) {
     bus.Map(ControlPort, this);
 }
 
-void Pit::Reset(Time now) {
+void Pit::Reset() {
     mode_ = 3;
     reload_ = 65536;
     writeHighNext_ = readHighNext_ = latched_ = false;
-    Load(now);
+    Load(time_.now());
 }
 
 void Pit::Load(Time now) {
@@ -29,29 +28,28 @@ void Pit::Load(Time now) {
 // edge at the start of every full period.
 void Pit::ScheduleNextEdge(Time now) {
     if (!running_) {
-        events_.Cancel(edgeSlot_);
+        time_.Cancel(edgeSlot_);
         return;
     }
     if (mode_ == 0) {
         nextEdgeTick_ = loadTick_ + reload_;
         if (Tick(now) >= nextEdgeTick_) {
-            events_.Cancel(edgeSlot_);
+            time_.Cancel(edgeSlot_);
             return;
         }
     } else {
         const uint64_t periods = (Tick(now) - loadTick_) / reload_ + 1;
         nextEdgeTick_ = loadTick_ + periods * reload_;
     }
-    events_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
+    time_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
 }
 
-void Pit::OnEdge(Time when) {
+void Pit::OnEdge() {
     raiseIrq0_();
     if (mode_ == 3) {
         nextEdgeTick_ += reload_;
-        events_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
+        time_.Schedule(edgeSlot_, CycleTime(nextEdgeTick_, ClockHz));
     }
-    (void)when;
 }
 
 uint16_t Pit::CountAt(Time t) const {
@@ -69,7 +67,7 @@ uint16_t Pit::CountAt(Time t) const {
 
 uint8_t Pit::In(uint16_t port) {
     if (port != Channel0Port) return 0xFF;
-    const uint16_t value = latched_ ? latch_ : CountAt(now_());
+    const uint16_t value = latched_ ? latch_ : CountAt(time_.now());
     if (!readHighNext_) {
         readHighNext_ = true;
         return static_cast<uint8_t>(value);
@@ -84,7 +82,7 @@ void Pit::Out(uint16_t port, uint8_t value) {
         if ((value >> 6) != 0) return;  // only channel 0 is wired here
         const int access = (value >> 4) & 3;
         if (access == 0) {
-            latch_ = CountAt(now_());
+            latch_ = CountAt(time_.now());
             latched_ = true;
             readHighNext_ = false;
             return;
@@ -93,7 +91,7 @@ void Pit::Out(uint16_t port, uint8_t value) {
         // other than 0 run as the square wave, which is all IRQ 0 can tell.
         mode_ = ((value >> 1) & 7) == 0 ? 0 : 3;
         running_ = false;
-        events_.Cancel(edgeSlot_);
+        time_.Cancel(edgeSlot_);
         writeHighNext_ = readHighNext_ = latched_ = false;
         return;
     }
@@ -108,7 +106,7 @@ void Pit::Out(uint16_t port, uint8_t value) {
     // The square wave has no period of one count; taken as two, as it
     // would otherwise interrupt faster than any handler can end.
     if (mode_ == 3 && reload_ < 2) reload_ = 2;
-    Load(now_());
+    Load(time_.now());
 }
 
 }  // namespace pc

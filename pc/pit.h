@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "pc/event_queue.h"
 #include "pc/port_bus.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -15,10 +15,10 @@ public:
     static constexpr uint16_t Channel0Port = 0x40;
     static constexpr uint16_t ControlPort = 0x43;
 
-    Pit(EventQueue& events, std::function<Time()> now, std::function<void()> raiseIrq0);
+    Pit(Timeline& time, std::function<void()> raiseIrq0);
     void Attach(PortBus& bus);
     // The BIOS's power-on state: mode 3, count 65,536, running.
-    void Reset(Time now);
+    void Reset();
 
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;
@@ -30,13 +30,12 @@ public:
 private:
     void Load(Time now);
     void ScheduleNextEdge(Time now);
-    void OnEdge(Time when);
+    void OnEdge();
     uint64_t Tick(Time t) const { return CyclesAt(t, ClockHz); }
 
-    EventQueue& events_;
-    std::function<Time()> now_;
+    Timeline& time_;
     std::function<void()> raiseIrq0_;
-    EventQueue::Slot edgeSlot_;
+    Timeline::Slot edgeSlot_;
 
     int mode_ = 3;
     uint32_t reload_ = 65536;

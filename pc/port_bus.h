@@ -17,7 +17,6 @@ class PortBus {
 public:
     PortBus() { devices_.fill(nullptr); }
     void Map(uint16_t port, PortDevice* device) { devices_[port] = device; }
-    void Unmap(uint16_t port) { devices_[port] = nullptr; }
 
     uint8_t In(uint16_t port) { return devices_[port] ? devices_[port]->In(port) : 0xFF; }
     void Out(uint16_t port, uint8_t value) {

@@ -26,9 +26,8 @@ constexpr uint8_t MemoryModeSequential = 0x04;  // odd/even off
 
 }  // namespace
 
-Vga::Vga(EventQueue& events, PhysicalMemory& memory, std::function<Time()> now)
-    : events_(events), memory_(memory), now_(std::move(now)) {
-    retraceSlot_ = events_.AddSlot([this](Time when) { OnRetraceStart(when); });
+Vga::Vga(Timeline& time, PhysicalMemory& memory) : time_(time), memory_(memory) {
+    retraceSlot_ = time_.AddSlot([this](Time) { OnRetraceStart(); });
 }
 
 void Vga::Attach(PortBus& bus) {
@@ -39,13 +38,13 @@ void Vga::Attach(PortBus& bus) {
     }
 }
 
-void Vga::Reset(Time now) {
-    origin_ = now;
+void Vga::Reset() {
+    origin_ = time_.now();
     nextRetraceFrame_ = 0;
     retraceCount_ = 0;
     latchedStart_ = 0;
     SetMode(0x03);
-    ScheduleRetrace(now);
+    ScheduleRetrace(origin_);
 }
 
 Time Vga::TimeOfLine(uint64_t frame, int line) const {
@@ -66,15 +65,15 @@ uint8_t Vga::InputStatus1(Time t) const {
 
 void Vga::ScheduleRetrace(Time after) {
     while (TimeOfLine(nextRetraceFrame_, RetraceFirstLine) < after) ++nextRetraceFrame_;
-    events_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
+    time_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
 }
 
-void Vga::OnRetraceStart(Time when) {
+void Vga::OnRetraceStart() {
     latchedStart_ = static_cast<uint16_t>(crtc_[StartHigh] << 8 | crtc_[StartLow]);
     ++retraceCount_;
     ++nextRetraceFrame_;
-    events_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
-    if (observer_) observer_(*this, when);
+    time_.Schedule(retraceSlot_, TimeOfLine(nextRetraceFrame_, RetraceFirstLine));
+    if (observer_) observer_(*this);
 }
 
 void Vga::LoadDefaultDac() {
@@ -139,7 +138,7 @@ uint8_t Vga::In(uint16_t port) {
             dacRead_ = (dacRead_ + 1) % 768;
             return value;
         }
-        case InputStatus1Port: return InputStatus1(now_());
+        case InputStatus1Port: return InputStatus1(time_.now());
         default: return 0xFF;
     }
 }
@@ -202,8 +201,8 @@ uint8_t Vga::ReadMemory8(uint16_t offset) const {
 
 void Vga::ScanOut(DisplayFrame& frame) const {
     frame.dac = dac_;
-    frame.retrace = retraceCount_;
     frame.textMode = textMode_;
+    frame.retrace = retraceCount_;
     if (textMode_) {
         ScanOutText(frame);
     } else {
@@ -228,6 +227,7 @@ void Vga::ScanOutGraphics(DisplayFrame& frame) const {
 
     frame.width = charClocks * 4;
     frame.height = lines;
+    frame.lineRepeat = repeat;
     frame.pixels.assign(static_cast<size_t>(frame.width) * lines, 0);
     for (int line = 0; line < lines; ++line) {
         const unsigned rowStart = latchedStart_ + static_cast<unsigned>(line / repeat) * rowAdvance;

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "pc/display_frame.h"
-#include "pc/event_queue.h"
 #include "pc/physical_memory.h"
 #include "pc/port_bus.h"
+#include "pc/timeline.h"
 
 namespace pc {
 
@@ -33,11 +33,11 @@ public:
     static constexpr int RetraceLines = 2;
     static constexpr uint32_t TextBufferLinear = 0xB8000;
 
-    using RetraceObserver = std::function<void(Vga&, Time)>;
+    using RetraceObserver = std::function<void(Vga&)>;
 
-    Vga(EventQueue& events, PhysicalMemory& memory, std::function<Time()> now);
+    Vga(Timeline& time, PhysicalMemory& memory);
     void Attach(PortBus& bus);
-    void Reset(Time now);  // power-on: text mode 03h
+    void Reset();  // power-on: text mode 03h
 
     void SetMode(uint8_t mode);  // the video BIOS's mode set
     bool textMode() const { return textMode_; }
@@ -66,16 +66,15 @@ public:
     uint64_t retraceCount() const { return retraceCount_; }
 
 private:
-    void OnRetraceStart(Time when);
+    void OnRetraceStart();
     void ScheduleRetrace(Time after);
     void ScanOutGraphics(DisplayFrame& frame) const;
     void ScanOutText(DisplayFrame& frame) const;
     void LoadDefaultDac();
 
-    EventQueue& events_;
+    Timeline& time_;
     PhysicalMemory& memory_;
-    std::function<Time()> now_;
-    EventQueue::Slot retraceSlot_;
+    Timeline::Slot retraceSlot_;
     RetraceObserver observer_;
 
     Time origin_ = 0;

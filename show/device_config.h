@@ -1,13 +1,14 @@
-// The setup menu's answers, read by start-up, the music system and the
-// no-sound row clock.
+// The setup menu's answers, which start-up hands to the music system.
 #pragma once
 #include <cstdint>
 
+#include "music/music_call.h"
+
 namespace show {
 
-constexpr uint8_t SoundBlaster = 0x40;
-constexpr uint8_t SoundBlasterPro = 0xC2;
-constexpr uint8_t GravisUltrasound = 0x01;
+constexpr uint8_t SoundBlaster = music::MusicDevice::SoundBlaster;
+constexpr uint8_t SoundBlasterPro = music::MusicDevice::SoundBlasterPro;
+constexpr uint8_t GravisUltrasound = music::MusicDevice::GravisUltrasound;
 constexpr uint8_t NoSound = 0xFF;
 
 extern uint8_t DeviceCode;   // NoSound until the menu answers

@@ -18,7 +18,6 @@
 
 namespace show {
 
-PROGRAM_STATE volatile uint16_t AnimationBacklog;
 PROGRAM_STATE int32_t ObjectVelocity;
 
 namespace {
@@ -71,12 +70,13 @@ void FrameLoop() {
     AnimationStepper();
 }
 
-// No bus access lies between the test and the decrement, so the timer
-// interrupt cannot come in between: the read-modify-write is indivisible.
+// The frame timer adds to the backlog between any two instructions, so the
+// decrement is one instruction that reads and writes it (a locked subtract):
+// a separate read and write could lose the timer's increment in between.
 void AnimationStepper() {
-    while (AnimationBacklog > 0) {
+    while (display::AnimationBacklog > 0) {
         AnimationStep();
-        AnimationBacklog = static_cast<uint16_t>(AnimationBacklog - 1);
+        __atomic_fetch_sub(&display::AnimationBacklog, 1, __ATOMIC_RELAXED);
     }
 }
 

@@ -5,14 +5,11 @@
 
 namespace show {
 
-// Display frames not yet taken up by the AnimationStepper: the frame timer
-// adds one per display frame.
-extern volatile uint16_t AnimationBacklog;
-
 // Added to the BaseEntry's position x per animation step; set by the script.
 extern int32_t ObjectVelocity;
 
 void FrameLoop();
+// Takes up the frame timer's AnimationBacklog, one animation step per frame.
 void AnimationStepper();
 
 // Both render at least one frame and end the show when a key is waiting.

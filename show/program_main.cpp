@@ -8,27 +8,27 @@
 #include "effects/first_texture.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
 #include "engine3d/meshes.h"
 #include "engine3d/normals.h"
 #include "music/music_call.h"
 #include "platform/bios.h"
-#include "platform/memory.h"
 #include "platform/dos.h"
+#include "platform/memory.h"
 #include "show/device_config.h"
 #include "show/setup_menu.h"
 #include "show/show_script.h"
+#include "surfaces/sine_table.h"
 
 namespace show {
 
 namespace {
 
-constexpr uint16_t ProgramBlockParagraphs = 0x6400;
 constexpr uint8_t TextMode = 0x03;
+constexpr char NotEnoughMemory[] = "Not enough free conventional memory to start trichrome.\r\n$";
 constexpr int32_t FloorStartY = 0x800000;  // 128 texels
 
 void BuildFixedTables() {
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     display::BuildSaturationTable();
     effects::BuildFloorRowTable();
     effects::InitCrawlers();
@@ -37,8 +37,13 @@ void BuildFixedTables() {
 
 }  // namespace
 
+// The block is cut to the image, so that what DOS hands out later lies
+// behind it; a block DOS gave smaller than the image cannot hold the program.
 void ProgramMain() {
-    platform::DosResizeProgramBlock(ProgramBlockParagraphs);
+    if (!platform::DosResizeProgramBlock(platform::ProgramImageParagraphs())) {
+        platform::DosPrintString(NotEnoughMemory);
+        platform::DosTerminate(1);
+    }
     effects::PrepareFirstTexture();
     engine3d::ComputeNormals(engine3d::MainMesh);
     BuildFixedTables();

@@ -7,14 +7,14 @@
 #include "display/text_writer.h"
 #include "effects/crawlers.h"
 #include "effects/glow_points.h"
-#include "effects/rix_image.h"
-#include "effects/texture.h"
 #include "engine3d/meshes.h"
 #include "engine3d/object_table.h"
 #include "platform/program_data.h"
 #include "platform/vga.h"
 #include "show/frame_loop.h"
 #include "show/program_main.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/texture.h"
 
 namespace show {
 
@@ -79,13 +79,13 @@ void FadeOutFirstHalf() { Fade(-70); }
 
 // 13: black from the next display frame; the second texture replaces the first.
 void SecondTexture() {
-    display::Brightness = 1;
+    display::SetBrightness(1);
     Fade(-1);
     effects::CrawlersEnabled = 0;
     effects::GlowPointsOff = 1;
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture.palette);
-    effects::UpsampleTexture(picture.pixels);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
 }
 
 // 14: fade in while the mesh flies in from the side.

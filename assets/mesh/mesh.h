@@ -11,7 +11,7 @@ namespace assets {
 // computes it, so the block is writable.
 constexpr int MainMeshVertexCount = 419;
 constexpr int MainMeshFaceCount = 826;
-constexpr int MainMeshBytes = 0x2D84;
+constexpr int MainMeshBytes = 16 + MainMeshVertexCount * 6 + MainMeshFaceCount * 8 + MainMeshVertexCount * 6;
 extern uint16_t MainMesh[MainMeshBytes / 2];
 
 // The corners of two cubes about the origin (half sizes 2048 and 1024); no
@@ -22,7 +22,7 @@ extern const uint16_t CubePoints[CubePointsBytes / 2];
 
 // Four points on the MainMesh; no faces, four zero normals.
 constexpr int TetraPointCount = 4;
-constexpr int TetraPointsBytes = 0x40;
+constexpr int TetraPointsBytes = 16 + TetraPointCount * 6 + TetraPointCount * 6;
 extern const uint16_t TetraPoints[TetraPointsBytes / 2];
 
 }  // namespace assets

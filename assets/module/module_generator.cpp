@@ -3,7 +3,6 @@
 // embeds it in the program.
 //
 // usage: module_generator SCORE s3m|cpp OUTPUT
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,6 @@
 // Sample synthesis: each instrument of the score names a kind of sound and
 // its parameters; the result is a waveform in -1..1 at its own sample rate.
 #pragma once
-#include <map>
 #include <set>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 //
 // TexturePicture1 (a dark blue, streaky texture in colour group 0) has no
 // array of its own: it is the load-time content of the Texture's storage
-// (effects/texture.cpp includes the generated texture_picture1.inc).
+// (surfaces/texture.cpp includes the generated texture_picture1.inc).
 #pragma once
 #include <cstdint>
 

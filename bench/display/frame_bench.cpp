@@ -8,9 +8,9 @@
 #include "effects/blend_table.h"
 #include "effects/first_texture.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
 #include "pc/machine.h"
 #include "show/frame_loop.h"
+#include "surfaces/sine_table.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void DisplayFrame(benchmark::State& state) {
     pc::Machine machine;
     machine.Run([&] {
         effects::PrepareFirstTexture();
-        effects::BuildSineTable();
+        surfaces::BuildSineTable();
         display::BuildSaturationTable();
         effects::BuildFloorRowTable();
         effects::BuildBlendTable();

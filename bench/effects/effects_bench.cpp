@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "assets/textures/texture_pictures.h"
-#include "display/rgb_buffer.h"
-#include "effects/background_buffer.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
 #include "effects/crawlers.h"
@@ -16,9 +14,6 @@
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
 #include "effects/glow_points.h"
-#include "effects/rix_image.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
 #include "engine3d/face_list.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/frame_vertices.h"
@@ -27,17 +22,23 @@
 #include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "engine3d/transform.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/rix_image.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace {
 
 // The state of a frame of the show's first half.
 void PrepareScene() {
     effects::PrepareFirstTexture();
-    effects::BuildSineTable();
+    surfaces::BuildSineTable();
     effects::BuildFloorRowTable();
     effects::InitCrawlers();
     effects::BuildBlendTable();
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::FloorAngle = 0x0123;
     effects::FloorPosition = {0x00345678, 0x00800000};
     effects::CrawlerCount = effects::CrawlerTableSize;
@@ -55,9 +56,9 @@ void Baseline(benchmark::State& state) {
     PrepareScene();
     for (auto _ : state) {
         uint32_t sum = 0;
-        for (int i = 0; i < effects::TextureBytes; ++i) sum += effects::Texture[i];
-        for (int i = 0; i < effects::BackgroundBytes; ++i) sum += effects::BackgroundBuffer[i];
-        for (int i = 0; i < display::RgbBufferBytes; ++i) display::RgbBuffer[i] = static_cast<uint8_t>((display::RgbBuffer[i] + 1) & 63);
+        for (int i = 0; i < surfaces::TextureBytes; ++i) sum += surfaces::Texture[i];
+        for (int i = 0; i < surfaces::BackgroundBytes; ++i) sum += surfaces::BackgroundBuffer[i];
+        for (uint8_t& component : surfaces::RgbBuffer) component = static_cast<uint8_t>((component + 1) & 63);
         benchmark::DoNotOptimize(sum);
         benchmark::ClobberMemory();
     }
@@ -138,9 +139,9 @@ BENCHMARK(EffectsFrame);
 // view, with the four TetraPoints glows.
 void PrepareMeshScene() {
     PrepareScene();
-    const effects::RixPicture picture = effects::ReadRixPicture(assets::TexturePicture2);
-    effects::LoadTexturePalette(picture.palette);
-    effects::UpsampleTexture(picture.pixels);
+    const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
+    surfaces::LoadTexturePalette(picture.palette);
+    surfaces::UpsampleTexture(picture.pixels);
     engine3d::ComputeNormals(engine3d::MainMesh);
     engine3d::MainMeshObject.mode = engine3d::ModeDrawn;
     engine3d::MainMeshObject.pivotOffset.x = 2000;
@@ -173,6 +174,31 @@ void WalkAndSort(benchmark::State& state) {
 }
 BENCHMARK(WalkAndSort);
 
+// The walk's two per-frame stages on one frame of the show, each the way it
+// takes and the way taken where the machine has no vector lanes. Neither
+// branches on what it reads, so one frame stands for all.
+template <void (*Stage)(const uint16_t*)>
+void WalkStage(benchmark::State& state) {
+    PrepareMeshScene();
+    NextShowFrame();
+    engine3d::WalkObjectTable();
+    for (auto _ : state) {
+        engine3d::VertexBase = 0;
+        engine3d::FaceCount = 0;
+        Stage(engine3d::MainMesh);
+        benchmark::ClobberMemory();
+    }
+}
+
+void TransformVertices(benchmark::State& state) { WalkStage<engine3d::TransformObjectVerticesInLanes>(state); }
+BENCHMARK(TransformVertices);
+void TransformVerticesOneByOne(benchmark::State& state) { WalkStage<engine3d::TransformObjectVertices>(state); }
+BENCHMARK(TransformVerticesOneByOne);
+void ListFaces(benchmark::State& state) { WalkStage<engine3d::ListObjectFacesInLanes>(state); }
+BENCHMARK(ListFaces);
+void ListFacesOneByOne(benchmark::State& state) { WalkStage<engine3d::ListObjectFaces>(state); }
+BENCHMARK(ListFacesOneByOne);
+
 // What DrawFaces reads, for one frame.
 struct FaceFrame {
     int16_t screenX[engine3d::MaxFrameVertices];
@@ -204,7 +230,8 @@ void CopyFaceFrame(Direction direction, FaceFrame& f) {
 
 // Frames walked and sorted beforehand and put back in turn; putting one back
 // copies about 11 KB, a few percent of the drawing.
-void DrawFaces(benchmark::State& state) {
+template <void (*Draw)()>
+void DrawShowFrames(benchmark::State& state) {
     PrepareMeshScene();
     constexpr int FrameCount = 64;
     std::vector<FaceFrame> frames(FrameCount);
@@ -218,11 +245,17 @@ void DrawFaces(benchmark::State& state) {
     for (auto _ : state) {
         CopyFaceFrame(Direction::Restore, frames[next]);
         next = (next + 1) % FrameCount;
-        engine3d::DrawFaces();
+        Draw();
         benchmark::ClobberMemory();
     }
 }
+
+void DrawFaces(benchmark::State& state) { DrawShowFrames<engine3d::DrawFaces>(state); }
 BENCHMARK(DrawFaces);
+
+// The way taken where the machine has no vector lanes (the real-mode build).
+void DrawFacesOneByOne(benchmark::State& state) { DrawShowFrames<engine3d::DrawFacesOneByOne>(state); }
+BENCHMARK(DrawFacesOneByOne);
 
 // All the image work of one frame of the second half, in the frame's order.
 void WholeImageFrame(benchmark::State& state) {

@@ -5,12 +5,11 @@
 
 #include <cstring>
 
-#include "effects/background_buffer.h"
 #include "engine3d/face_list.h"
 #include "engine3d/face_sort.h"
-#include "engine3d/object_table.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
+#include "surfaces/background_buffer.h"
 #include "tests/engine3d/show_scene.h"
 
 namespace {
@@ -35,13 +34,13 @@ void BM_DrawFaces(benchmark::State& state) {
     engine3d_scene::SetAnglesAfterSteps(500);
     engine3d::WalkObjectTable();
     engine3d::SortFaceList();
-    std::memset(effects::BackgroundBuffer, 0, effects::BackgroundBytes);
+    std::memset(surfaces::BackgroundBuffer, 0, surfaces::BackgroundBytes);
     for (auto _ : state) {
         engine3d::DrawFaces();
-        benchmark::DoNotOptimize(effects::BackgroundBuffer);
+        benchmark::DoNotOptimize(surfaces::BackgroundBuffer);
     }
     int covered = 0;
-    for (uint8_t v : effects::BackgroundBuffer) covered += v != 0;
+    for (uint8_t v : surfaces::BackgroundBuffer) covered += v != 0;
     state.counters["faces"] = engine3d::FaceCount;
     state.counters["pixels"] = covered;
 }

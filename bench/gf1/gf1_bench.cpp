@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "pc/gf1.h"
-#include "pc/gf1_port_client.h"
+#include "pc/gf1/gf1.h"
+#include "pc/gf1/port_client.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ constexpr int TicksPerSecond = 50;
 class Card {
 public:
     explicit Card(int activeVoices)
-        : gus_(pc::GusJumpers{}, events_, [this] { return now_; }, [](int) {}) {
+        : gus_(pc::GusJumpers{}, time_, [](int) {}) {
         gus_.Attach(bus_);
-        gus_.Reset(0);
+        gus_.Reset();
         port_.Write8(0x4C, 0x07);
         port_.Write8(0x0E, static_cast<uint8_t>(0xC0 | (activeVoices - 1)));
         port_.Out(pc::Gf1::MixControlPort, 0x09);
@@ -57,10 +57,7 @@ public:
         RampTo(volumeHigh);
     }
 
-    void AdvanceBy(Time t) {
-        now_ += t;
-        events_.FireDue(now_);
-    }
+    void AdvanceBy(Time t) { time_.AdvanceTo(time_.now() + t); }
     size_t DrainOutput() { return gus_.output().ring.Discard(); }
 
 private:
@@ -73,9 +70,8 @@ private:
         port_.Write8(0x06, 0x3F);
         port_.Write8(0x0D, current < target ? 0x00 : 0x40);
     }
-    pc::EventQueue events_;
+    pc::Timeline time_;
     pc::PortBus bus_;
-    Time now_ = 0;
     pc::Gf1 gus_;
     pc::Gf1PortClient port_{bus_, Base};
 };

@@ -2,7 +2,7 @@
 // every third tick and effects on every channel.
 #include <benchmark/benchmark.h>
 
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/sequencer.h"
 #include "tests/music/program_reset.h"
 #include "tests/music/s3m_builder.h"

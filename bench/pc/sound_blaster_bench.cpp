@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/dma.h"
-#include "pc/sound_blaster.h"
+#include "pc/sound_blaster/sound_blaster.h"
 
 namespace {
 
@@ -15,16 +15,15 @@ constexpr pc::Time Step = 2 * pc::Microsecond;
 constexpr pc::Time DrainEvery = 14 * pc::Millisecond;  // about one display frame
 
 void StereoSecond(benchmark::State& state) {
-    pc::EventQueue events;
+    pc::Timeline time;
     pc::PhysicalMemory memory;
     pc::PortBus bus;
     pc::Dma dma(memory);
-    pc::Time now = 0;
-    pc::SoundBlaster card({true, Base, 7, true}, events, dma, [&] { return now; }, [](int) {});
+    pc::SoundBlaster card({true, Base, 7, true}, time, dma, [](int) {});
     dma.Attach(bus);
     card.Attach(bus);
     dma.Reset();
-    card.Reset(0);
+    card.Reset();
     for (uint32_t i = 0; i < 4096; ++i) memory.Write8(0x20000 + i, static_cast<uint8_t>(i * 7));
 
     bus.Out(Base + pc::SoundBlaster::MixerIndexOffset, 0x0E);
@@ -42,12 +41,11 @@ void StereoSecond(benchmark::State& state) {
     std::vector<int16_t> heard(pc::AudioRing::DefaultCapacity);
     size_t samples = 0;
     for (auto _ : state) {
-        const pc::Time end = now + pc::Second;
-        pc::Time nextDrain = now + DrainEvery;
-        while (now < end) {
-            now += Step;
-            events.FireDue(now);
-            if (now >= nextDrain) {
+        const pc::Time end = time.now() + pc::Second;
+        pc::Time nextDrain = time.now() + DrainEvery;
+        while (time.now() < end) {
+            time.AdvanceTo(time.now() + Step);
+            if (time.now() >= nextDrain) {
                 samples += card.output().ring.Read(heard.data(), heard.size());
                 nextDrain += DrainEvery;
             }

@@ -14,6 +14,7 @@
 #include "host/play/module_check.h"
 #include "host/play/play_options.h"
 #include "host/play/play_session.h"
+#include "host/exit_status.h"
 #include "host/play/row_log_file.h"
 #include "host/wav_writer.h"
 
@@ -52,18 +53,18 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> module;
     if (const auto refusal = ReadModule(options.module, module)) {
         std::cerr << options.module << ": " << *refusal << '\n';
-        return 2;
+        return host::BadRunStatus;
     }
     if (const auto problem = play::ModuleProblem(module)) {
         std::cerr << options.module << ": " << *problem << '\n';
-        return 2;
+        return host::BadRunStatus;
     }
 
     host::WavWriter wav;
     std::string error;
     if (!options.wavPath.empty() && !wav.Open(options.wavPath, error)) {
         std::cerr << error << '\n';
-        return 1;
+        return host::OutputFailedStatus;
     }
     const play::PlayResult result =
         play::PlayModule(module, options, [&](const int16_t* samples, size_t count, const play::SoundFormat& format) {
@@ -73,15 +74,15 @@ int main(int argc, char** argv) {
         });
     if (!options.wavPath.empty() && !wav.Close(error)) {
         std::cerr << error << '\n';
-        return 1;
+        return host::OutputFailedStatus;
     }
     if (!options.rowsPath.empty() && !play::WriteRowLog(options.rowsPath, result, error)) {
         std::cerr << error << '\n';
-        return 1;
+        return host::OutputFailedStatus;
     }
     if (!result.error.empty()) {
         std::cerr << options.module << ": " << result.error << '\n';
-        return 1;
+        return 1;  // the run itself failed
     }
     return 0;
 }

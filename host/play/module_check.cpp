@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
+#include "music/module/row_parser.h"
 #include "music/player_state.h"
-#include "music/row_parser.h"
 
 namespace play {
 

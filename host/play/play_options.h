@@ -6,7 +6,7 @@
 
 namespace play {
 
-enum class Device { SoundBlaster, SoundBlasterPro, Gus };
+enum class Device { SoundBlaster, SoundBlasterPro, Gus };  // the order of the player's card table
 
 struct PlayOptions {
     std::string module;

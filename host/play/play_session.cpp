@@ -1,16 +1,16 @@
 #include "host/play/play_session.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
-#include "host/play/first_buffer.h"
-#include "host/play/gus_session.h"
 #include "host/play/program_block.h"
 #include "host/play/song_end.h"
 #include "music/music_call.h"
-#include "music/player_state.h"
-#include "music/sb/output_buffer.h"
+#include "music/sb/mix_step.h"
 #include "pc/machine.h"
 #include "platform/memory.h"
+#include "show/device_config.h"
 
 namespace play {
 
@@ -19,52 +19,70 @@ namespace {
 using music::MusicCall;
 namespace Function = music::MusicFunction;
 
-// Where the machine's card sits, and what the program is told.
-constexpr uint16_t CardPort = 0x220;
-constexpr uint8_t CardIrq = 7;
-constexpr uint8_t RateIndex20000 = 5;
-constexpr uint32_t ByteRate = 20000;
+// What the program is told about the card: where the machine's jumpers put
+// it by default.
+struct Card {
+    uint8_t deviceCode;
+    uint16_t port;
+    uint8_t irq;
+    pc::AudioOutput& (pc::Machine::*output)();
+    // The GUS's timer interrupt runs the ticks; the Sound Blasters run them
+    // in the mix, which a poll moves on.
+    bool timerDriven;
+};
 
-// Polls this often see fewer new frames than the shortest tick has (49 at
-// 5,000 frames a second and tempo 255), so that each poll starts a row at
-// most.
+constexpr pc::SoundBlasterJumpers SoundBlasterCard;
+constexpr pc::GusJumpers GusCard;
+
+// In the order of Device.
+constexpr Card Cards[] = {
+    {music::MusicDevice::SoundBlaster, SoundBlasterCard.port, SoundBlasterCard.irq, &pc::Machine::soundBlasterOutput,
+     false},
+    {music::MusicDevice::SoundBlasterPro, SoundBlasterCard.port, SoundBlasterCard.irq,
+     &pc::Machine::soundBlasterOutput, false},
+    {music::MusicDevice::GravisUltrasound, GusCard.port, GusCard.irq, &pc::Machine::gusOutput, true},
+};
+
+// The Sound Blaster's mix moves on in polls this often, and the sound of
+// either card is passed on as often.
 constexpr pc::Time PollInterval = pc::Millisecond;
 constexpr pc::Time SilenceLimit = 2 * pc::Second;
 constexpr double LongestSong = 3600;
 
-struct Card {
-    uint8_t deviceCode;
-    int channels;
-};
-
-Card CardFor(Device device) {
-    return device == Device::SoundBlasterPro ? Card{0xC2, 2} : Card{0x40, 1};
-}
-
 class Session {
 public:
     Session(pc::Machine& machine, const PlayOptions& options, const SoundSink& sink, size_t moduleBytes)
-        : machine_(machine), options_(options), sink_(sink), card_(CardFor(options.device)), moduleBytes_(moduleBytes) {
-        result_.frameRate = static_cast<double>(ByteRate) / card_.channels;
-        target_ = static_cast<uint64_t>(options.seconds.value_or(LongestSong) * result_.frameRate);
+        : machine_(machine),
+          options_(options),
+          sink_(sink),
+          card_(Cards[static_cast<int>(options.device)]),
+          output_((machine.*card_.output)()),
+          moduleBytes_(moduleBytes) {}
+    ~Session() {
+        if (current == this) current = nullptr;
     }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // The program entry.
-    void Run(const FirstBuffer& first) {
+    void Run() {
         ShrinkProgramBlock(moduleBytes_);
-        MusicCall(Function::Initialise,
-                  {.deviceCode = card_.deviceCode, .port = CardPort, .irq = CardIrq, .rateIndex = RateIndex20000});
+        MusicCall(Function::Initialise, {.deviceCode = card_.deviceCode,
+                                         .port = card_.port,
+                                         .irq = card_.irq,
+                                         .rateIndex = show::MixRateIndex});
         MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
-        const uint16_t rowsBefore = music::RowCounter;
+        output_.ring.Discard();
+        result_.frameRate = output_.sampleRate;
+        target_ = static_cast<uint64_t>(options_.seconds.value_or(LongestSong) * result_.frameRate);
+        start_ = lastTimerInterrupt_ = machine_.now();
+        mixedAtStart_ = music::FramesMixed;
+        if (card_.timerDriven) machine_.SetPortObserver([this](const pc::PortAccess& access) { NoteAccess(access); });
+        current = this;
+        music::RowStartHook = [] { current->StartRow(); };
         MusicCall(Function::StartPlayback);
-        if (!Agrees(first, rowsBefore)) {
-            result_.error = "the first buffer's rows do not agree with the sequencer's own";
-        } else {
-            result_.rows = first.rows;
-            songEnd_ = first.songEnd;
-            if (!options_.seconds && first.endFrame) target_ = *first.endFrame;
-            Listen();
-        }
+        Listen();
+        music::RowStartHook = nullptr;
         MusicCall(Function::StopPlayback);
     }
 
@@ -73,33 +91,57 @@ public:
         return std::move(result_);
     }
 
-    uint64_t FirstBufferFrames() const { return music::DmaBufferBytes / card_.channels; }
-
 private:
-    bool Agrees(const FirstBuffer& first, uint16_t rowsBefore) const {
-        const RowStart now = NextRowStart(0);
-        return music::RowCounter - rowsBefore == static_cast<int>(first.rows.size()) && now.order == first.next.order &&
-               now.row == first.next.row && music::SamplesLeftInTick == first.framesLeftInTick;
+    // The session whose program runs: the music system's hook is a plain
+    // function.
+    static inline Session* current = nullptr;
+
+    // Where the music has got to in the output, in frames since start. The
+    // Sound Blaster mixes ahead of what is heard, and a tick runs where the
+    // mix reaches it. The GUS renders as emulated time passes, and a tick
+    // runs in its timer's interrupt, timed where the handler first asks the
+    // card (its IRQ status).
+    uint64_t MusicFrame() const {
+        if (!card_.timerDriven) return static_cast<uint32_t>(music::FramesMixed - mixedAtStart_);
+        return static_cast<uint64_t>(static_cast<double>(lastTimerInterrupt_ - start_) / pc::Second *
+                                     result_.frameRate);
     }
 
-    void NoteRow(const RowStart& row) {
+    void NoteAccess(const pc::PortAccess& access) {
+        if (!access.write && access.port == card_.port + pc::Gf1::IrqStatusPort) lastTimerInterrupt_ = access.time;
+    }
+
+    // The row is read after the hook; whether it ends the song is asked once
+    // it has been, at the next row's start or when the session next looks,
+    // before any of its sound is passed on.
+    void StartRow() {
+        SettleRow();
+        startedRow_ = NextRowStart(MusicFrame());
+    }
+
+    void SettleRow() {
+        if (!startedRow_) return;
+        const RowStart row = *std::exchange(startedRow_, std::nullopt);
         result_.rows.push_back(row);
         if (!options_.seconds && songEnd_.Reached(row) && row.frame < target_) target_ = row.frame;
     }
 
     void Listen() {
-        mixed_ = FirstBufferFrames();
-        fill_ = music::FillPosition;
-        pc::Time lastSound = machine_.now();
+        uint64_t lastFrame = MusicFrame();
+        pc::Time lastMove = machine_.now();
         while (result_.frames < target_) {
             Wait(PollInterval);
-            Poll();
-            if (Hear()) {
-                lastSound = machine_.now();
-            } else if (machine_.now() - lastSound > SilenceLimit) {
-                result_.error = "the card stopped playing";
+            if (!card_.timerDriven) MusicCall(Function::Poll);
+            SettleRow();
+            const uint64_t frame = MusicFrame();
+            if (frame != lastFrame) {
+                lastFrame = frame;
+                lastMove = machine_.now();
+            } else if (machine_.now() - lastMove > SilenceLimit) {
+                result_.error = "the card stopped playing the music";
                 return;
             }
+            Hear(std::min(target_, frame));
         }
     }
 
@@ -109,44 +151,31 @@ private:
         while (machine_.now() < until) machine_.Idle(until - machine_.now());
     }
 
-    void Poll() {
-        RowStart next = NextRowStart(0);
-        const uint16_t rowsBefore = music::RowCounter;
-        MusicCall(Function::Poll);
-        const auto bytes = static_cast<uint16_t>(music::FillPosition - fill_) % music::DmaBufferBytes;
-        fill_ = music::FillPosition;
-        mixed_ += bytes / static_cast<uint64_t>(card_.channels);
-        const int started = static_cast<uint16_t>(music::RowCounter - rowsBefore);
-        if (started == 0) return;
-        if (started > 1) result_.error = "more than one row started in one poll";
-        next.frame = mixed_ - FramesSinceLastTick();
-        NoteRow(next);
-    }
-
-    // Passes on what the card has played, up to the end; false when it
-    // played nothing new.
-    bool Hear() {
-        pc::AudioOutput& output = machine_.soundBlasterOutput();
-        const size_t channels = static_cast<size_t>(card_.channels);
-        samples_.resize(output.ring.Available() / channels * channels);
-        const size_t count = output.ring.Read(samples_.data(), samples_.size());
-        const uint64_t frames = count / channels;
-        const uint64_t wanted = frames < target_ - result_.frames ? frames : target_ - result_.frames;
-        if (wanted > 0) sink_(samples_.data(), wanted * channels, HeardFormat(output));
-        result_.frames += wanted;
-        return frames > 0;
+    // Passes on what the card has played, as far as the music has got: no
+    // row that could end the song lies before it unseen.
+    void Hear(uint64_t upTo) {
+        if (upTo <= result_.frames) return;
+        const size_t channels = static_cast<size_t>(output_.channels);
+        const uint64_t available = output_.ring.Available() / channels;
+        samples_.resize(std::min(available, upTo - result_.frames) * channels);
+        const uint64_t frames = output_.ring.Read(samples_.data(), samples_.size()) / channels;
+        if (frames > 0) sink_(samples_.data(), frames * channels, HeardFormat(output_));
+        result_.frames += frames;
     }
 
     pc::Machine& machine_;
     const PlayOptions& options_;
     const SoundSink& sink_;
     Card card_;
+    pc::AudioOutput& output_;
     size_t moduleBytes_;
     PlayResult result_;
     SongEnd songEnd_;
+    std::optional<RowStart> startedRow_;
     uint64_t target_ = 0;
-    uint64_t mixed_ = 0;
-    uint16_t fill_ = 0;
+    pc::Time start_ = 0;
+    pc::Time lastTimerInterrupt_ = 0;
+    uint32_t mixedAtStart_ = 0;
     std::vector<int16_t> samples_;
 };
 
@@ -157,14 +186,11 @@ SoundFormat HeardFormat(const pc::AudioOutput& output) {
 }
 
 PlayResult PlayModule(const std::vector<uint8_t>& module, const PlayOptions& options, const SoundSink& sink) {
-    if (options.device == Device::Gus) return PlayOnGus(module, options, sink);
     pc::MachineConfig config;
     config.moduleImage = module;
     pc::Machine machine(config);
     Session session(machine, options, sink, module.size());
-    const uint16_t mixRate = static_cast<uint16_t>(ByteRate / CardFor(options.device).channels);
-    const FirstBuffer first = SequenceFirstBuffer(module, mixRate, session.FirstBufferFrames());
-    machine.Run([&] { session.Run(first); });
+    machine.Run([&] { session.Run(); });
     if (machine.aborted()) return PlayResult{{}, 0, 0, machine.abortMessage()};
     return session.Result();
 }

@@ -5,14 +5,29 @@
 #include "platform/cpu.h"
 #include "platform/gf1.h"
 
-// The real card also wants a short I/O delay after each port write; it is
-// made of a few jumps, not bus accesses, so it has no part in the emulation.
-
 namespace music {
 
 using namespace gus;
 
-void GusPortOut(uint16_t offset, uint8_t value) { platform::Gf1Out8(DevicePort, offset, value); }
+namespace {
+
+// A real GF1 wants a moment after a register or voice select and after a data
+// write before it is accessed again: one read of the DRAM data port, which
+// changes nothing and takes an ISA cycle, about a microsecond. (The emulated
+// card and DOSBox's take the next access at once.)
+void Settle() { platform::Gf1In8(DevicePort, DramDataPort); }
+
+bool NeedsSettling(uint16_t offset) {
+    return offset == VoiceSelectPort || offset == RegisterSelectPort || offset == DataWordPort ||
+           offset == DataBytePort;
+}
+
+}  // namespace
+
+void GusPortOut(uint16_t offset, uint8_t value) {
+    platform::Gf1Out8(DevicePort, offset, value);
+    if (NeedsSettling(offset)) Settle();
+}
 
 uint8_t GusPortIn(uint16_t offset) { return platform::Gf1In8(DevicePort, offset); }
 
@@ -37,6 +52,7 @@ void GusWrite16(uint8_t reg, uint16_t value) {
     platform::DisableInterrupts();
     GusPortOut(RegisterSelectPort, reg);
     platform::Gf1Out16(DevicePort, DataWordPort, value);
+    Settle();
     platform::EnableInterrupts();
 }
 

@@ -27,7 +27,8 @@ void GusWrite8Held(uint8_t reg, uint8_t value);
 // the high register, bits 6..0 to the low register's bits 15..9.
 void GusWriteAddress(uint8_t highRegister, uint32_t address);
 
-// The card's ports outside the register pair.
+// Any of the card's ports; a write to a select or data port is followed by
+// the short pause a real card needs.
 void GusPortOut(uint16_t offset, uint8_t value);
 uint8_t GusPortIn(uint16_t offset);
 

@@ -1,7 +1,7 @@
 #include "music/gus/gus_driver.h"
 #include "music/gus/gus_ports.h"
 #include "music/gus/gus_registers.h"
-#include "music/module_layout.h"
+#include "music/module/module_layout.h"
 #include "platform/memory.h"
 #include "platform/program_data.h"
 

@@ -12,6 +12,8 @@
 
 namespace music {
 
+PROGRAM_STATE uint32_t FramesMixed;
+
 namespace {
 
 constexpr uint16_t HighestSum = SumLevels - 1;
@@ -29,10 +31,12 @@ void ClearSums(uint16_t count) {
 // Runs the ticks that fall into `frames` frames and mixes the pieces
 // between them.
 void MixFramesWithTicks(uint16_t frames) {
+    const uint32_t before = FramesMixed;
     uint16_t mixed = frames < SamplesLeftInTick ? frames : SamplesLeftInTick;
     uint16_t chunk = mixed;
     if (chunk > 0) MixChannels(0, chunk);
     while (mixed < frames) {
+        FramesMixed = before + mixed;
         Tick();
         const auto left = static_cast<uint16_t>(frames - mixed);
         chunk = left < SamplesLeftInTick ? left : SamplesLeftInTick;
@@ -40,6 +44,7 @@ void MixFramesWithTicks(uint16_t frames) {
         mixed = static_cast<uint16_t>(mixed + chunk);
     }
     SamplesLeftInTick = static_cast<uint16_t>(SamplesLeftInTick - chunk);
+    FramesMixed = before + frames;
 }
 
 // More channels than the module's eight could take a sum out of the

@@ -10,4 +10,9 @@ namespace music {
 // the tick to the next. start + count must not exceed the buffer.
 void MixStep(uint16_t start, uint16_t count);
 
+// Frames mixed since the program began, brought up to each tick as it runs:
+// where in the output a row that the tick starts begins, for a host that
+// follows the song. It wraps after 2^32 frames.
+extern uint32_t FramesMixed;
+
 }  // namespace music

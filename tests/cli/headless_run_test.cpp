@@ -1,76 +1,17 @@
 // The trichrome program as a user runs it headless: exit status, captures
 // and trace, and that two runs give identical files.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/cli/cli_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    bool indexed = false;
-};
-
-Png ReadPng(const fs::path& path) {
-    Png png;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return png;
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return Png{};
-    }
-    png_init_io(p, f);
-    png_read_info(p, info);
-    png.width = static_cast<int>(png_get_image_width(p, info));
-    png.height = static_cast<int>(png_get_image_height(p, info));
-    png.indexed = png_get_color_type(p, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(p, info) == 8;
-    png.pixels.resize(static_cast<size_t>(png.width) * png.height);
-    for (int y = 0; y < png.height; ++y) png_read_row(p, &png.pixels[static_cast<size_t>(y) * png.width], nullptr);
-    png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(f);
-    return png;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("trichrome-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(TRICHROME_EXECUTABLE) + " " + arguments + " 2>" +
-                                    (dir / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir;
-};
+using namespace cli_test;
 
 TEST_F(HeadlessRun, CapturesShowTheInterleavedPictureAndTheTraceCountsEveryFrame) {
     const auto captures = dir / "a";
@@ -116,14 +57,18 @@ TEST_F(HeadlessRun, CapturesShowTheInterleavedPictureAndTheTraceCountsEveryFrame
     EXPECT_GT(presented, 250);
 }
 
+// Every frame captured, so that the pictures queue for their writers: the
+// files are the same bytes whatever the threads' timing.
 TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
     for (const char* run : {"a", "b"}) {
-        ASSERT_EQ(Run("--headless --device none --key-at 120 --capture-frames 10,60,110 --capture-dir " +
+        ASSERT_EQ(Run("--headless --device none --key-at 120 --capture-frames 0-119 --capture-dir " +
                       (dir / run).string() + " --trace " + (dir / run).string() + ".jsonl"),
                   0);
     }
     EXPECT_EQ(ReadFile(dir / "a.jsonl"), ReadFile(dir / "b.jsonl"));
-    for (const char* name : {"frame-000010.png", "frame-000060.png", "frame-000110.png"}) {
+    for (int frame = 0; frame < 120; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
         const std::string a = ReadFile(dir / "a" / name);
         EXPECT_FALSE(a.empty()) << name;
         EXPECT_EQ(a, ReadFile(dir / "b" / name)) << name;
@@ -131,14 +76,17 @@ TEST_F(HeadlessRun, TwoRunsGiveIdenticalFiles) {
 }
 
 // The show keeps in step with the music on every card: its last row event
-// comes when the song's row 2162 is heard, about 138 s into the show.
+// comes when the song's row 2162 is heard, about 138 s into the show. A key
+// asked for beyond its end is named as never pressed.
 class WholeShow : public HeadlessRun, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WholeShow, PlaysToItsEndInStepWithTheMusic) {
     const std::string device = GetParam();
-    ASSERT_EQ(Run("--headless --device " + device + " --trace " + (dir / "t.jsonl").string() + " --wav " +
-                  (dir / "m.wav").string()),
+    ASSERT_EQ(Run("--headless --device " + device + " --key-at 65535 --trace " + (dir / "t.jsonl").string() +
+                  " --wav " + (dir / "m.wav").string()),
               0);
+    EXPECT_NE(Errors().find("the show ended by itself at frame "), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(", before --key-at 65535"), std::string::npos) << Errors();
     std::ifstream trace(dir / "t.jsonl");
     std::string text, last;
     int blackoutFrame = -1;
@@ -179,22 +127,6 @@ TEST_F(HeadlessRun, TheWavRecordsTheCardTheMenuChose) {
     ASSERT_GT(wav.size(), 44u + 100000u);
     EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2) << "channels";
     EXPECT_EQ(static_cast<uint8_t>(wav[34]), 16) << "bits";
-}
-
-// An output that cannot be written in full is an error, not a success.
-TEST_F(HeadlessRun, AnOutputThatCannotBeWrittenFailsTheRun) {
-    for (const char* option : {"--trace", "--console", "--io-trace", "--wav"}) {
-        EXPECT_EQ(Run(std::string("--headless --device sb --key-at 60 ") + option + " /dev/full"), 1) << option;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find("trichrome: "), std::string::npos) << option;
-    }
-}
-
-TEST_F(HeadlessRun, BadCommandLinesFailWithAUsageLine) {
-    for (const char* arguments : {"--no-such-option", "--device spam", "--port 300", "--irq 4", "--key-at"}) {
-        EXPECT_EQ(Run(std::string("--headless ") + arguments), 2) << arguments;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find("usage: trichrome"), std::string::npos) << arguments;
-    }
-    EXPECT_EQ(Run("--help"), 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "display/video_mode.h"
 #include "pc/machine.h"
-#include "show/frame_loop.h"
 
 namespace display {
 namespace {
@@ -44,7 +43,7 @@ TEST_F(FrameTimerTest, OneInterruptPerDisplayFrameShortlyBeforeTheRetrace) {
         IdleFor(10 * pc::Second);
         EXPECT_EQ(FrameCounter - start, machine.vga().retraceCount() - retraces);
         EXPECT_NEAR(FrameCounter - start, 701, 1);
-        EXPECT_EQ(show::AnimationBacklog, FrameCounter);
+        EXPECT_EQ(AnimationBacklog, FrameCounter);
     });
 }
 

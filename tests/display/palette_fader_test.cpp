@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "assets/palettes/palettes.h"
+#include "music/music_call.h"
+#include "music/no_sound_row_clock.h"
 #include "music/player_state.h"
 #include "pc/machine.h"
-#include "show/device_config.h"
 
 namespace display {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(PaletteFaderTest, AnIdleFaderWritesNothing) {
 
 TEST_F(PaletteFaderTest, WithoutSoundTheRowClockAdvancesEveryFifthFrame) {
     Run([&] {
+        music::MusicDisabled = true;
         Frames(639);
         EXPECT_EQ(music::RowCounter, 127);
         Frames(1);
@@ -104,10 +106,9 @@ TEST_F(PaletteFaderTest, WithoutSoundTheRowClockAdvancesEveryFifthFrame) {
 
 TEST_F(PaletteFaderTest, WithASoundDeviceTheRowClockIsStill) {
     Run([&] {
-        show::DeviceCode = show::SoundBlaster;
         Frames(100);
         EXPECT_EQ(music::RowCounter, 0);
-        EXPECT_EQ(RowClockDivider, 0);
+        EXPECT_EQ(music::RowClockDivider, 0);
     });
 }
 

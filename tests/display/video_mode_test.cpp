@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "assets/palettes/palettes.h"
-#include "display/rgb_buffer.h"
 #include "pc/machine.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace display {
 namespace {
@@ -66,7 +66,7 @@ class PixelPlacement : public VideoModeTest, public ::testing::WithParamInterfac
 TEST_P(PixelPlacement, APixelCoversTwoScreenColumnsOnItsThreeScanlines) {
     const PixelCase c = GetParam();
     InMode([&] {
-        uint8_t* pixel = &RgbBuffer[c.row * RgbRowBytes + c.column * 3];
+        uint8_t* pixel = &surfaces::RgbBuffer[c.row * surfaces::RgbRowBytes + c.column * 3];
         pixel[0] = c.r, pixel[1] = c.g, pixel[2] = c.b;
         PresentFrame();
         for (int sx : {2 * c.column, 2 * c.column + 1}) {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, PixelPlacement,
 
 TEST_F(VideoModeTest, PresentationsAlternatePagesAndNeverTouchScanline399) {
     InMode([&] {
-        std::memset(RgbBuffer, 63, sizeof RgbBuffer);
+        std::memset(surfaces::RgbBuffer, 63, sizeof surfaces::RgbBuffer);
         PresentFrame();
         EXPECT_EQ(DisplayStart, Page0Base);
         EXPECT_EQ(PageIndex, 1);

@@ -6,15 +6,15 @@
 
 #include "effects/crawlers.h"
 #include "effects/random_bits.h"
-#include "effects/texture.h"
+#include "surfaces/texture.h"
 
 namespace {
 
 using effects::CrawlerMode;
 using effects::CrawlerTable;
-using effects::Texture;
+using surfaces::Texture;
 
-std::vector<uint8_t> TextureCopy() { return {Texture, Texture + effects::TextureBytes}; }
+std::vector<uint8_t> TextureCopy() { return {Texture, Texture + surfaces::TextureBytes}; }
 
 uint8_t& TexelAt(int x, int y) { return Texture[(y & 255) * 256 + (x & 255)]; }
 
@@ -22,7 +22,7 @@ class CrawlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A texture of group 0 levels that differ from texel to texel.
-        for (int i = 0; i < effects::TextureBytes; ++i) Texture[i] = static_cast<uint8_t>((i * 7 + (i >> 8)) & 31);
+        for (int i = 0; i < surfaces::TextureBytes; ++i) Texture[i] = static_cast<uint8_t>((i * 7 + (i >> 8)) & 31);
         effects::RandomState = effects::RandomSeed;
         effects::CrawlersEnabled = 1;
         effects::CrawlerWriteMode = CrawlerMode::Swap;

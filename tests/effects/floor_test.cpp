@@ -1,40 +1,40 @@
 // The perspective floor: which texel each picture pixel reads.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <iterator>
 #include <vector>
 
-#include "effects/background_buffer.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
-#include "effects/texture.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/sine_table.h"
+#include "surfaces/texture.h"
 
 namespace {
 
-using display::PictureHeight;
-using display::PictureWidth;
+using surfaces::PictureHeight;
+using surfaces::PictureWidth;
 
 class FloorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        effects::BuildSineTable();
+        surfaces::BuildSineTable();
         effects::BuildFloorRowTable();
     }
 
     // A texture whose texels name their own column (or row), so that the
     // floor shows where it sampled.
     static void FillTextureWithColumns() {
-        for (int i = 0; i < effects::TextureBytes; ++i) effects::Texture[i] = static_cast<uint8_t>(i & 0xFF);
+        for (int i = 0; i < surfaces::TextureBytes; ++i) surfaces::Texture[i] = static_cast<uint8_t>(i & 0xFF);
     }
     static void FillTextureWithRows() {
-        for (int i = 0; i < effects::TextureBytes; ++i) effects::Texture[i] = static_cast<uint8_t>(i >> 8);
+        for (int i = 0; i < surfaces::TextureBytes; ++i) surfaces::Texture[i] = static_cast<uint8_t>(i >> 8);
     }
     static void FillTextureWithNoise() {
         uint32_t x = 12345;
-        for (int i = 0; i < effects::TextureBytes; ++i) {
+        for (int i = 0; i < surfaces::TextureBytes; ++i) {
             x = x * 1103515245u + 12345u;
-            effects::Texture[i] = static_cast<uint8_t>(x >> 24);
+            surfaces::Texture[i] = static_cast<uint8_t>(x >> 24);
         }
     }
 
@@ -42,10 +42,10 @@ protected:
         effects::FloorAngle = angle;
         effects::FloorPosition = position;
         effects::DrawFloor();
-        return {effects::BackgroundBuffer, effects::BackgroundBuffer + effects::BackgroundBytes};
+        return {surfaces::BackgroundBuffer, surfaces::BackgroundBuffer + surfaces::BackgroundBytes};
     }
 
-    static uint8_t PixelAt(int row, int column) { return effects::BackgroundBuffer[row * PictureWidth + column]; }
+    static uint8_t PixelAt(int row, int column) { return surfaces::BackgroundBuffer[row * PictureWidth + column]; }
 };
 
 struct Sample {
@@ -92,9 +92,9 @@ TEST_F(FloorTest, AQuarterTurnRunsTheTopRowDownATextureColumn) {
 // from the centre.
 std::vector<uint8_t> FloorByFormula(uint16_t angle, effects::FloorPoint position) {
     const int index = (angle >> 2) & 2047;
-    const int64_t cosine = effects::SineTable[index];
-    const int64_t minusSine = effects::SineTable[(index + 512) & 2047];
-    std::vector<uint8_t> picture(effects::BackgroundBytes);
+    const int64_t cosine = surfaces::SineTable[index];
+    const int64_t minusSine = surfaces::SineTable[(index + 512) & 2047];
+    std::vector<uint8_t> picture(surfaces::BackgroundBytes);
     for (int r = 0; r < PictureHeight; ++r) {
         const int64_t d = effects::FloorRowTable[r];
         const auto p = static_cast<int32_t>((d * minusSine) >> 32);
@@ -106,7 +106,7 @@ std::vector<uint8_t> FloorByFormula(uint16_t angle, effects::FloorPoint position
         for (int c = 0; c < PictureWidth; ++c) {
             const auto u = static_cast<uint16_t>(u0 + (c - 80) * du);
             const auto v = static_cast<uint16_t>(v0 + (c - 80) * dv);
-            picture[r * PictureWidth + c] = effects::Texture[(v >> 8) * 256 + (u >> 8)];
+            picture[r * PictureWidth + c] = surfaces::Texture[(v >> 8) * 256 + (u >> 8)];
         }
     }
     return picture;
@@ -140,11 +140,11 @@ TEST_F(FloorTest, PairsAndVectorsFollowTheFormulaAtEveryAngle) {
         effects::FloorPosition = {angle * 0x3579, 0x00800000 - angle * 0x1234};
         const std::vector<uint8_t> expected = FloorByFormula(effects::FloorAngle, effects::FloorPosition);
         effects::DrawFloorInPairs();
-        ASSERT_EQ(std::vector<uint8_t>(effects::BackgroundBuffer, effects::BackgroundBuffer + effects::BackgroundBytes),
+        ASSERT_EQ(std::vector<uint8_t>(std::begin(surfaces::BackgroundBuffer), std::end(surfaces::BackgroundBuffer)),
                   expected)
             << "in pairs, angle " << angle;
         effects::DrawFloorInVectors();
-        ASSERT_EQ(std::vector<uint8_t>(effects::BackgroundBuffer, effects::BackgroundBuffer + effects::BackgroundBytes),
+        ASSERT_EQ(std::vector<uint8_t>(std::begin(surfaces::BackgroundBuffer), std::end(surfaces::BackgroundBuffer)),
                   expected)
             << "in vectors, angle " << angle;
     }

@@ -5,23 +5,23 @@
 #include <cstring>
 #include <vector>
 
-#include "display/rgb_buffer.h"
 #include "effects/glow.h"
 #include "effects/glow_points.h"
-#include "effects/sine_table.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/meshes.h"
 #include "engine3d/object_table.h"
+#include "surfaces/rgb_buffer.h"
+#include "surfaces/sine_table.h"
 
 namespace {
 
-std::vector<uint8_t> Picture() { return {display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes}; }
+std::vector<uint8_t> Picture() { return {surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes}; }
 
 class GlowPointsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        effects::BuildSineTable();
-        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        surfaces::BuildSineTable();
+        std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
         effects::GlowPointsOff = 0;
         effects::GlowPointMesh = engine3d::CubePoints;
         engine3d::BaseEntry.position = {0, 0, static_cast<int32_t>(0xAA100000)};
@@ -31,7 +31,7 @@ protected:
 
     // What DrawGlowPoints should have drawn, from the points it projected.
     static std::vector<uint8_t> ExpectedGlows(int points) {
-        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
         for (int i = 0; i < points; ++i) {
             effects::DrawGlow(static_cast<int16_t>(engine3d::ScreenX[i] + 3),
                               static_cast<int16_t>(engine3d::ScreenY[i] + 2),
@@ -57,7 +57,7 @@ TEST(GlowPointSize, GrowsWithDepthKeyIn16BitArithmetic) {
 }
 
 TEST_F(GlowPointsTest, OffLeavesThePictureAlone) {
-    std::memset(display::RgbBuffer, 17, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 17, surfaces::RgbBufferBytes);
     const std::vector<uint8_t> before = Picture();
     engine3d::VertexBase = 123;
     effects::GlowPointsOff = 1;
@@ -72,13 +72,13 @@ TEST_F(GlowPointsTest, EachPointGetsItsGlowAndColour) {
         int points;
     };
     for (const Case& c : {Case{engine3d::CubePoints, 16}, Case{engine3d::TetraPoints, 4}}) {
-        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
         engine3d::VertexBase = 77;  // left over from the faces' frame
         effects::GlowPointMesh = c.mesh;
         effects::DrawGlowPoints();
         const std::vector<uint8_t> drawn = Picture();
         EXPECT_EQ(engine3d::VertexBase, 0);
-        EXPECT_NE(drawn, std::vector<uint8_t>(display::RgbBufferBytes, 0));
+        EXPECT_NE(drawn, std::vector<uint8_t>(surfaces::RgbBufferBytes, 0));
         EXPECT_EQ(drawn, ExpectedGlows(c.points)) << c.points << " points";
     }
 }
@@ -101,19 +101,19 @@ TEST_F(GlowPointsTest, FollowTheBaseEntryAloneAboutTheCurrentPivot) {
     // Another object's motion does not move them.
     engine3d::MainMeshObject.angles[0] = 0x1234;
     engine3d::MainMeshObject.position.x = 500000;
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::DrawGlowPoints();
     EXPECT_EQ(Picture(), atRest);
 
     // The BaseEntry's motion and the pivot in effect do.
     engine3d::BaseEntry.angles[1] = 0x2000;
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::DrawGlowPoints();
     EXPECT_NE(Picture(), atRest);
     engine3d::BaseEntry.angles[1] = 0;
 
     engine3d::CurrentPivotOffset = {1000, 0, 0};
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::DrawGlowPoints();
     EXPECT_NE(Picture(), atRest);
     EXPECT_EQ(engine3d::CurrentPivotOffset.x, 1000);

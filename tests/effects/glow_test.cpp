@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "assets/glows/glow_sprite_table.h"
-#include "display/rgb_buffer.h"
 #include "effects/glow.h"
+#include "surfaces/rgb_buffer.h"
 
 namespace {
 
-using display::PictureHeight;
-using display::PictureWidth;
+using surfaces::PictureHeight;
+using surfaces::PictureWidth;
 
 const effects::GlowSteps Orange{233, 66, 33};
 
 class GlowTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::memset(display::RgbBuffer, 0, display::RgbBufferBytes); }
+    void SetUp() override { std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes); }
 
     static const uint8_t* Component(int row, int column) {
-        return &display::RgbBuffer[row * display::RgbRowBytes + column * 3];
+        return &surfaces::RgbBuffer[row * surfaces::RgbRowBytes + column * 3];
     }
 
     static uint8_t SpriteAt(int sprite, int glowRow, int glowColumn) {
@@ -34,7 +34,7 @@ protected:
     static std::vector<bool> Touched() {
         std::vector<bool> touched(PictureWidth * PictureHeight);
         for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
-            const uint8_t* p = &display::RgbBuffer[3 * i];
+            const uint8_t* p = &surfaces::RgbBuffer[3 * i];
             touched[i] = p[0] | p[1] | p[2];
         }
         return touched;
@@ -70,7 +70,7 @@ TEST_F(GlowTest, RampAndIntensityBeyondAByteStillSaturate) {
 }
 
 TEST_F(GlowTest, SumsSaturateAt63) {
-    std::memset(display::RgbBuffer, 50, display::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 50, surfaces::RgbBufferBytes);
     effects::DrawGlow(80, 66, 31, Orange);
     const uint8_t* centre = Component(66 - 32 + 31, 80 - 32 + 31);
     EXPECT_EQ(centre[0], 63);
@@ -85,10 +85,10 @@ TEST_F(GlowTest, SizeBelowZeroDrawsNothingAndAboveThirtyOneDrawsSpriteThirtyOne)
     EXPECT_EQ(Touched(), std::vector<bool>(PictureWidth * PictureHeight, false));
 
     effects::DrawGlow(80, 66, 40, Orange);
-    const std::vector<uint8_t> large(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    const std::vector<uint8_t> large(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::DrawGlow(80, 66, 31, Orange);
-    EXPECT_EQ(std::memcmp(large.data(), display::RgbBuffer, display::RgbBufferBytes), 0);
+    EXPECT_EQ(std::memcmp(large.data(), surfaces::RgbBuffer, surfaces::RgbBufferBytes), 0);
 }
 
 TEST_F(GlowTest, LowerHalfMirrorsTheSprite) {
@@ -114,7 +114,7 @@ TEST_F(GlowTest, ClipsToThePictureWhereverItLies) {
     };
     const effects::GlowSteps white{256, 256, 256};
     for (const Placement& c : cases) {
-        std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+        std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
         effects::DrawGlow(c.x, c.y, 31, white);
         const int top = c.y - 32, left = c.x - 32;
         for (int row = 0; row < PictureHeight; ++row) {
@@ -142,11 +142,11 @@ TEST_F(GlowTest, OverlappingGlowsAddUpInAnyOrder) {
     const effects::GlowSteps green{66, 233, 33};
     effects::DrawGlow(70, 60, 25, Orange);
     effects::DrawGlow(90, 70, 18, green);
-    const std::vector<uint8_t> first(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
-    std::memset(display::RgbBuffer, 0, display::RgbBufferBytes);
+    const std::vector<uint8_t> first(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
     effects::DrawGlow(90, 70, 18, green);
     effects::DrawGlow(70, 60, 25, Orange);
-    EXPECT_EQ(std::memcmp(first.data(), display::RgbBuffer, display::RgbBufferBytes), 0);
+    EXPECT_EQ(std::memcmp(first.data(), surfaces::RgbBuffer, surfaces::RgbBufferBytes), 0);
 }
 
 // Each glow pixel on the picture, component by component, as the glow is
@@ -164,7 +164,7 @@ void GlowByFormula(std::vector<uint8_t>& picture, int16_t x, int16_t y, int16_t 
             const int spriteRow = g < 32 ? g : 63 - g;
             const int s = assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes + spriteRow * 64 + h];
             for (int k = 0; k < 3; ++k) {
-                uint8_t& v = picture[row * display::RgbRowBytes + column * 3 + k];
+                uint8_t& v = picture[row * surfaces::RgbRowBytes + column * 3 + k];
                 const int ramp = static_cast<uint16_t>(s * step[k]) >> 8;
                 v = static_cast<uint8_t>(std::min(63, v + ramp + s));
             }
@@ -176,8 +176,8 @@ void GlowByFormula(std::vector<uint8_t>& picture, int16_t x, int16_t y, int16_t 
 // random places (across every edge), sizes and steps, over a random picture.
 TEST_F(GlowTest, MatchesTheFormulaWhereverAndHoweverItLies) {
     std::mt19937 random(41);
-    for (uint8_t& c : display::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
-    std::vector<uint8_t> expected(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+    for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+    std::vector<uint8_t> expected(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
     for (int i = 0; i < 400; ++i) {
         const auto x = static_cast<int16_t>(static_cast<int>(random() % 240) - 40);
         const auto y = static_cast<int16_t>(static_cast<int>(random() % 210) - 40);
@@ -187,12 +187,12 @@ TEST_F(GlowTest, MatchesTheFormulaWhereverAndHoweverItLies) {
                                        static_cast<uint16_t>(random() % limit)};
         effects::DrawGlow(x, y, size, steps);
         GlowByFormula(expected, x, y, size, steps);
-        ASSERT_EQ(std::memcmp(expected.data(), display::RgbBuffer, display::RgbBufferBytes), 0)
+        ASSERT_EQ(std::memcmp(expected.data(), surfaces::RgbBuffer, surfaces::RgbBufferBytes), 0)
             << "glow " << i << " at " << x << ", " << y << ", size " << size;
         // Keep the picture from saturating everywhere.
         if (i % 16 == 15) {
-            for (uint8_t& c : display::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
-            expected.assign(display::RgbBuffer, display::RgbBuffer + display::RgbBufferBytes);
+            for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+            expected.assign(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
         }
     }
 }

@@ -3,7 +3,6 @@
 
 #include "effects/blend_table.h"
 #include "effects/floor_row_table.h"
-#include "effects/sine_table.h"
 
 namespace {
 
@@ -11,13 +10,6 @@ struct Entry {
     int index;
     int32_t value;
 };
-
-TEST(SineTable, RecurrenceGivesTheDriftedEntries) {
-    effects::BuildSineTable();
-    const Entry cases[] = {{0, 1073741824}, {1, 1073736771},     {511, 3280265},   {512, -14011},
-                           {513, -3308287}, {1024, -1073845578}, {1536, -168841}, {2047, 1073735074}};
-    for (const Entry& c : cases) EXPECT_EQ(effects::SineTable[c.index], c.value) << "entry " << c.index;
-}
 
 TEST(FloorRowTable, DistanceFactorPerRow) {
     effects::BuildFloorRowTable();

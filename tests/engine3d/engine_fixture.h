@@ -5,16 +5,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "effects/background_buffer.h"
-#include "effects/sine_table.h"
 #include "engine3d/face_list.h"
 #include "engine3d/frame_vertices.h"
 #include "engine3d/meshes.h"
 #include "engine3d/object_table.h"
+#include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
 #include "engine3d/transform.h"
+#include "surfaces/background_buffer.h"
+#include "surfaces/sine_table.h"
+#include "show_scene.h"
 
 namespace engine3d_test {
 
@@ -63,10 +66,35 @@ inline std::vector<uint16_t> Tetrahedron(int16_t size) {
                     {{0, {0, 1, 3}}, {1, {0, 2, 1}}, {2, {0, 3, 2}}, {3, {1, 2, 3}}}, true);
 }
 
+// A fast way and the plain one run from the same state, which State::Now()
+// takes and Restore() puts back: what the plain way left, then the fast.
+template <typename State, typename Plain, typename Fast>
+std::pair<State, State> BothWays(Plain plain, Fast fast) {
+    const State before = State::Now();
+    plain();
+    const State expected = State::Now();
+    before.Restore();
+    fast();
+    return {expected, State::Now()};
+}
+
+// check() after the walk of each of that many frames of the show's motion
+// (in a scene the show prepared); the first failure, with its frame.
+template <typename Check>
+::testing::AssertionResult AlongShowMotion(int frames, Check check) {
+    for (int step = 0; step < frames; ++step) {
+        engine3d_scene::SetShowMotion(step);
+        engine3d::WalkObjectTable();
+        ::testing::AssertionResult result = check();
+        if (!result) return result << " in frame " << step;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        effects::BuildSineTable();
+        surfaces::BuildSineTable();
         std::memcpy(savedTable_, engine3d::ObjectTable, sizeof savedTable_);
         std::memcpy(savedDirectory_, engine3d::MeshDirectory, sizeof savedDirectory_);
         std::memcpy(savedTextures_, engine3d::FaceTextureTable, sizeof savedTextures_);

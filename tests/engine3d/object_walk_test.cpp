@@ -2,6 +2,7 @@
 
 #include "engine3d/face_sort.h"
 #include "engine_fixture.h"
+#include "show_scene.h"
 
 namespace engine3d_test {
 namespace {
@@ -145,12 +146,8 @@ TEST_F(ObjectWalkTest, OverfullFrameStaysWithinTheWorkArrays) {
 TEST_F(ObjectWalkTest, ShowFramesKeepToTheLimits) {
     ObjectTable[1] = Entry(engine3d::MainMeshRef, engine3d::ModeDrawn);
     ObjectTable[1].pivotOffset.x = 2000;
-    engine3d::BaseEntry.position.x = 1600000;
-    for (int step = 0; step < 3000; ++step) {
-        engine3d::BaseEntry.angles[0] = static_cast<uint16_t>(engine3d::BaseEntry.angles[0] + 140);
-        engine3d::BaseEntry.angles[1] = static_cast<uint16_t>(engine3d::BaseEntry.angles[1] + 110);
-        engine3d::BaseEntry.angles[2] = static_cast<uint16_t>(engine3d::BaseEntry.angles[2] + 60);
-        engine3d::BaseEntry.position.x -= step < 240 ? 5000 : step < 400 ? 2500 : 0;
+    for (int step = 1; step <= 3000; ++step) {
+        engine3d_scene::SetShowMotion(step);
         engine3d::WalkObjectTable();
         ASSERT_EQ(engine3d::VertexBase, 419);
         ASSERT_GE(FaceCount, 300) << "step " << step;

@@ -8,7 +8,7 @@
 namespace engine3d_test {
 namespace {
 
-using effects::BackgroundBuffer;
+using surfaces::BackgroundBuffer;
 constexpr int Width = 160;
 constexpr int Height = 133;
 constexpr uint8_t Untouched = 0x07;  // no texel below 0x40 is written as this

@@ -1,4 +1,3 @@
-#include <cmath>
 
 #include "engine3d/transform.h"
 #include "engine_fixture.h"
@@ -38,7 +37,7 @@ TEST_F(TransformTest, AngleSelectsTableEntryByItsUpperElevenBits) {
     } cases[] = {{31, 0}, {32, 1}, {0xFFFF, 2047}, {0x8000, 1024}};
     for (const auto& c : cases) {
         engine3d::BuildRotationMatrix(c.angle, 0, 0);
-        EXPECT_EQ(RotationMatrix[2][1], -(effects::SineTable[c.index] >> 15)) << "angle " << c.angle;
+        EXPECT_EQ(RotationMatrix[2][1], -(surfaces::SineTable[c.index] >> 15)) << "angle " << c.angle;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "host/wav_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -149,6 +151,63 @@ TEST_F(WavWriterTest, AnUnwritablePathIsReported) {
     WavWriter w;
     EXPECT_FALSE(w.Open("/nonexistent-folder/x.wav", error));
     EXPECT_NE(error.find("/nonexistent-folder/x.wav"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// The most a file may grow to in this process for a while, as a disk that
+// fills up at that size.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+// The header counts whole frames that the file holds, and a pad byte that
+// found no room costs a frame rather than a chunk of the wrong size.
+TEST_F(WavWriterTest, ADiskThatFillsUpLeavesAHeaderThatSaysWhatTheFileHolds) {
+    struct Case {
+        const char* name;
+        WavFormat format;
+        size_t roomForData;  // bytes after the header
+        uint32_t dataKept;
+    };
+    const Case cases[] = {
+        {"8-bit mono, no room for the pad byte", {20000, 1, 8}, 1001, 1000},
+        {"16-bit stereo, a frame cut in two", {38587, 2, 16}, 1002, 1000},
+        {"8-bit stereo, room for all but the last", {10000, 2, 8}, 999, 998},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        {
+            const FileSizeLimit full(WavWriter::HeaderBytes + c.roomForData);
+            WavWriter w;
+            ASSERT_TRUE(w.Open(path, error)) << error;
+            const std::vector<int16_t> samples(200000, 256);
+            w.Write(samples.data(), samples.size(), c.format);
+            EXPECT_FALSE(w.Close(error));
+            EXPECT_NE(error.find("cannot write " + path), std::string::npos) << error;
+        }
+        const auto file = ReadFile(path);
+        ExpectHeader(file, c.format, c.dataKept);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 
 #include "music/channel_state.h"
 #include "music/hardware_voices.h"
-#include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
 #include "tests/music/music_fixture.h"
+#include "tests/music/tick_runner.h"
 #include "tests/music/voice_recorder.h"
 
 namespace music_test {
@@ -38,7 +37,7 @@ TEST_F(HardwareVoicesTest, EveryRowIsAppliedToTheVoicesAfterTheVibratoEnds) {
     StartWith({On(0).Note(0x40, 1).Command('H', 0x41)}, 2);
     EXPECT_EQ(RecordedVoiceCalls(), Calls{"ApplyRow"});
     ClearRecordedVoiceCalls();
-    music::RunTicks(2);
+    music_test::RunTicks(2);
     EXPECT_EQ(RecordedVoiceCalls(), (Calls{"SetFrequency 0 1715", "SetFrequency 0 1712", "ApplyRow"}));
 }
 
@@ -69,7 +68,7 @@ TEST_F(HardwareVoicesTest, EffectsSendPitchAndVolumeAsTheyChange) {
         SetUp();
         StartWith({c.cell}, 3);
         ClearRecordedVoiceCalls();
-        music::RunTicks(2);
+        music_test::RunTicks(2);
         EXPECT_EQ(RecordedVoiceCalls(), c.calls);
     }
 }
@@ -79,7 +78,7 @@ TEST_F(HardwareVoicesTest, SoftwareMixingKeepsOnlyTheStep) {
     pattern.At(0, On(0).Note(0x40, 1).Command('F', 0x01));
     LoadAndStart(SimpleModule(pattern, 3));
     const uint32_t before = ChannelState.Step[0];
-    music::RunTicks(2);
+    music_test::RunTicks(2);
     EXPECT_GT(ChannelState.Step[0], before);  // a higher pitch
     EXPECT_FALSE(music::HardwareVoicesInstalled());
 }
@@ -93,7 +92,7 @@ TEST_F(HardwareVoicesTest, CellsLeaveWorkForTheRowUpdate) {
     const Case cases[] = {
         {"a new note", On(0).Note(0x40, 1), music::RestartVoice | music::VolumeChanged},
         {"a note with G", On(0).Note(0x40, 1).Command('G', 1), music::VolumeChanged},
-        {"note off", On(0).Note(0xFE, 0), music::StopVoice},
+        {"note off", On(0).Note(NoteOffByte, 0), music::StopVoice},
         {"a volume", On(0).Volume(12), music::VolumeChanged},
         {"a held-back note", On(0).Note(0x40, 1).Command('S', 0xD1), 0},
     };

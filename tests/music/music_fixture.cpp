@@ -1,6 +1,6 @@
 #include "tests/music/music_fixture.h"
 
-#include "music/module_loader.h"
+#include "music/module/module_loader.h"
 #include "music/sequencer.h"
 #include "tests/music/program_reset.h"
 #include "tests/music/test_memory.h"

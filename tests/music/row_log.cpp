@@ -1,10 +1,10 @@
 #include "tests/music/row_log.h"
 
-#include "music/module_layout.h"
-#include "music/module_loader.h"
+#include "music/module/module_layout.h"
+#include "music/module/module_loader.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
+#include "tests/music/tick_runner.h"
 
 namespace music_test {
 
@@ -36,7 +36,7 @@ std::vector<RowLogEntry> SequencerRowLog(uint16_t segment, RowLogLimits limits) 
     while (log.size() < limits.rows) {
         if (limits.stopAtSpeedZero && music::Speed == 0) break;
         const RowLogEntry next = NextRowPosition(ticks);
-        const uint32_t rowTicks = music::TickUntilNewRow(LongestRowTicks);
+        const uint32_t rowTicks = music_test::TickUntilNewRow(LongestRowTicks);
         ticks += rowTicks;
         log.push_back({next.order, next.pattern, next.row, ticks});
     }

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "music/channel_state.h"
-#include "music/module_loader.h"
-#include "music/order_list.h"
+#include "music/module/module_loader.h"
+#include "music/module/order_list.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
 #include "music/sequencer.h"
-#include "music/tick_runner.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/row_log.h"
 #include "tests/music/test_memory.h"
+#include "tests/music/tick_runner.h"
 
 namespace music_test {
 namespace {
@@ -66,6 +67,25 @@ TEST_F(SequencerTest, FirstTickPendingLastsUntilTheFirstTickOfTheRow) {
     const std::vector<int> pending =
         AfterEachTick(4, [] { return (music::PlayerFlags & music::FirstTickPending) ? 1 : 0; });
     EXPECT_EQ(pending, (std::vector<int>{0, 0, 1, 0}));
+}
+
+// The row-start hook sees every row the sequencer starts, a break's too,
+// before the row is read: not yet counted, the position still the row's.
+TEST_F(SequencerTest, RowStartHookSeesEachRowBeforeItIsRead) {
+    using Seen = std::tuple<int, int, int>;  // RowCounter, NextOrder, Row
+    static std::vector<Seen> seen;
+    seen.clear();
+    Pattern pattern;
+    pattern.At(1, On(0).Command('C', 0));
+    ModulePlan plan = SimpleModule(pattern, 2);
+    plan.patterns.push_back(Pattern{});
+    plan.orders = {0, 1, 0xFF};
+    Load(plan);
+    music::RowStartHook = [] { seen.emplace_back(music::RowCounter, music::NextOrder, music::Row); };
+    music::StartSequencer();
+    music_test::RunTicks(6);
+    music::RowStartHook = nullptr;
+    EXPECT_EQ(seen, (std::vector<Seen>{{0, 1, 0}, {1, 1, 1}, {2, 2, 0}, {3, 2, 1}}));
 }
 
 TEST_F(SequencerTest, NewRowClearsEffectAndArpeggioStepOfAllChannels) {
@@ -138,9 +158,9 @@ TEST_F(SequencerTest, RowCounterCountsEveryLoopedRow) {
     ModulePlan plan = EmptyPatterns(1, {0, 0xFF});
     plan.patterns[0].At(16, On(0).Command('S', 0xB0)).At(23, On(1).Command('S', 0xB2));
     LoadAndStart(plan);
-    music::RunTicks(15);  // rows 1..15
+    music_test::RunTicks(15);  // rows 1..15
     EXPECT_EQ(music::RowCounter, 16);
-    music::RunTicks(24);  // three passes of rows 16..23
+    music_test::RunTicks(24);  // three passes of rows 16..23
     EXPECT_EQ(music::RowCounter, 40);
     EXPECT_EQ(music::Row, 24);
 }
@@ -176,9 +196,9 @@ TEST_F(SequencerTest, PatternDelayStretchesTheRow) {
             pattern.At(1, On(static_cast<int>(channel)).Command('S', c.delays[channel]));
         }
         LoadAndStart(SimpleModule(pattern, 3));
-        music::RunTicks(3);
+        music_test::RunTicks(3);
         ASSERT_EQ(music::RowCounter, 2);
-        EXPECT_EQ(music::TickUntilNewRow(100), static_cast<uint32_t>(c.ticks));
+        EXPECT_EQ(music_test::TickUntilNewRow(100), static_cast<uint32_t>(c.ticks));
     }
 }
 
@@ -186,7 +206,7 @@ TEST_F(SequencerTest, EffectsRunThroughADelayedRow) {
     Pattern pattern;
     pattern.At(0, On(0).Note(0x40, 1).Command('D', 0x01)).At(0, On(1).Command('S', 0xE2));
     LoadAndStart(SimpleModule(pattern, 3));
-    music::RunTicks(8);
+    music_test::RunTicks(8);
     EXPECT_EQ(ChannelState.Volume[0], 40 - 7);  // calls 2..8
     EXPECT_EQ(music::RowCounter, 1);
     music::Tick();
@@ -198,21 +218,21 @@ TEST_F(SequencerTest, SpeedZeroHoldsEachRowFor65536Ticks) {
     Pattern pattern;
     pattern.At(1, On(0).Command('A', 0));
     LoadAndStart(SimpleModule(pattern, 2));
-    music::RunTicks(2);
+    music_test::RunTicks(2);
     ASSERT_EQ(music::RowCounter, 2);
-    EXPECT_EQ(music::TickUntilNewRow(1u << 20), 65536u);
+    EXPECT_EQ(music_test::TickUntilNewRow(1u << 20), 65536u);
     EXPECT_EQ(music::Row, 3);
-    EXPECT_EQ(music::TickUntilNewRow(1u << 20), 65536u);  // the rows after it too
+    EXPECT_EQ(music_test::TickUntilNewRow(1u << 20), 65536u);  // the rows after it too
 }
 
 TEST_F(SequencerTest, SetSpeedAppliesToItsOwnRow) {
     Pattern pattern;
     pattern.At(1, On(1).Command('A', 5));
     LoadAndStart(SimpleModule(pattern, 2));
-    EXPECT_EQ(music::TickUntilNewRow(100), 2u);
+    EXPECT_EQ(music_test::TickUntilNewRow(100), 2u);
     EXPECT_EQ(ChannelState.Effect[1], 0);  // A has done its work
-    EXPECT_EQ(music::TickUntilNewRow(100), 5u);
-    EXPECT_EQ(music::TickUntilNewRow(100), 5u);
+    EXPECT_EQ(music_test::TickUntilNewRow(100), 5u);
+    EXPECT_EQ(music_test::TickUntilNewRow(100), 5u);
 }
 
 TEST_F(SequencerTest, TempoSetsTheTickLength) {
@@ -233,7 +253,7 @@ TEST_F(SequencerTest, TempoSetsTheTickLength) {
         EXPECT_EQ(music::TicksPerSecond, c.ticksPerSecond);
         EXPECT_EQ(music::SamplesPerTick, c.samplesPerTick);
         EXPECT_EQ(ChannelState.Effect[0], 20);  // T stays, with no per-tick work
-        EXPECT_EQ(music::TickUntilNewRow(100), 4u);
+        EXPECT_EQ(music_test::TickUntilNewRow(100), 4u);
     }
 }
 
@@ -248,7 +268,7 @@ TEST_F(SequencerTest, SetOrderMovesToRowZeroAfterTheCurrentRow) {
         SCOPED_TRACE(c.index);
         SetUp();
         const S3mImage image = LoadAndStart(EmptyPatterns(3, {1, 0xFE, 2, 0xFF}, 4));
-        music::RunTicks(5);
+        music_test::RunTicks(5);
         ASSERT_EQ(music::Row, 2);
         music::SetOrder(c.index);
         EXPECT_EQ(music::NextOrder, c.nextOrder);
@@ -268,7 +288,7 @@ TEST_F(SequencerTest, RowCounterWrapsAt65536) {
 
 TEST_F(SequencerTest, RestartReadsTheNextRowAtOnce) {
     LoadAndStart(SimpleModule(Pattern{}, 6));
-    music::RunTicks(2);
+    music_test::RunTicks(2);
     music::StartSequencer();
     EXPECT_EQ(music::RowCounter, 2);
     EXPECT_EQ(music::Row, 2);
@@ -287,7 +307,7 @@ TEST_F(SequencerTest, ThirtyTwoChannelsAllGetTheirTickWork) {
     }
     LoadAndStart(plan);
     EXPECT_EQ(music::ChannelCount, 32);
-    music::RunTicks(2);
+    music_test::RunTicks(2);
     for (int channel = 0; channel < music::ChannelSlots; ++channel) EXPECT_EQ(ChannelState.Volume[channel], 39);
 }
 
@@ -313,7 +333,7 @@ TEST_F(SequencerTest, ArbitraryBytesNeverHoldTheSequencer) {
         PlaceModule(bytes, segment);
         if (music::LoadModule(segment)) continue;
         music::StartSequencer();
-        music::RunTicks(2000);
+        music_test::RunTicks(2000);
         EXPECT_LT(music::Row, 64);
     }
 }

@@ -187,6 +187,14 @@ TEST(Machine, TheModuleLiesInTheProgramBlockWithItsTail) {
     });
 }
 
+TEST(Machine, TheImageEndsWithTheModulesTail) {
+    MachineConfig config;
+    config.moduleImage.assign(1000, 0);
+    Machine m(config);
+    // 1000 + 512 bytes behind the module's paragraph take 95 paragraphs.
+    EXPECT_EQ(m.ImageParagraphs(), Machine::ModuleSegment - DosArena::ProgramSegment + 95);
+}
+
 TEST(Machine, PortAccessesAreRecordedWithTimeAndDirection) {
     Machine m;
     std::vector<PortAccess> seen;
@@ -229,6 +237,29 @@ TEST(Machine, IrqNineReachesTheIrqTwoVectorAsOnAnAt) {
         m.PortIn(0x100);
     });
     EXPECT_EQ(calls, 2) << "both controllers got their end of interrupt";
+}
+
+// As an AT BIOS leaves them: the timer, the keyboard, the cascade and the
+// BIOS's own IRQ 9 open, and a sound card's line closed until its driver
+// opens it.
+TEST(Machine, TheBiosMasksEveryLineWithoutADevice) {
+    Machine m;
+    int calls = 0;
+    m.Run([&] {
+        EXPECT_EQ(m.PortIn(Pic::MasterMaskPort), 0xF8);
+        EXPECT_EQ(m.PortIn(Pic::SlaveMaskPort), 0xFD);
+        static char key;
+        m.WriteVector(0x73, m.RegisterHandler([&] {
+            ++calls;
+            m.PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        }, &key));
+        m.pic().Raise(11);
+        m.PortIn(0x100);
+        EXPECT_EQ(calls, 0) << "IRQ 11 is masked";
+        m.PortOut(Pic::SlaveMaskPort, 0xF5);
+        EXPECT_EQ(calls, 1) << "taken once unmasked";
+    });
 }
 
 }  // namespace

@@ -10,18 +10,11 @@ namespace {
 // A PIT on its own clock, with its IRQ 0 edges recorded.
 class PitTest : public ::testing::Test {
 protected:
-    PitTest() : pit(events, [this] { return now; }, [this] { edges.push_back(now); }) {
+    PitTest() : pit(time, [this] { edges.push_back(time.now()); }) {
         pit.Attach(bus);
-        pit.Reset(0);
+        pit.Reset();
     }
-    void AdvanceTo(Time t) {
-        events.FireDue(t);
-        now = t;
-    }
-    void FireAt(Time t) {  // as the machine does: time first, then due events
-        now = t;
-        events.FireDue(t);
-    }
+    void AdvanceTo(Time t) { time.AdvanceTo(t); }
     void Program(uint8_t control, uint16_t count) {
         bus.Out(Pit::ControlPort, control);
         bus.Out(Pit::Channel0Port, static_cast<uint8_t>(count));
@@ -33,30 +26,29 @@ protected:
     }
     static Time Clocks(uint64_t n) { return CycleTime(n, Pit::ClockHz); }
 
-    EventQueue events;
+    Timeline time;
     PortBus bus;
-    Time now = 0;
     std::vector<Time> edges;
     Pit pit;
 };
 
 TEST_F(PitTest, ModeZeroRaisesIrqOnceAfterItsCount) {
     Program(0x30, 1000);
-    FireAt(Clocks(999));
+    AdvanceTo(Clocks(999));
     EXPECT_TRUE(edges.empty());
-    FireAt(Clocks(1000));
+    AdvanceTo(Clocks(1000));
     ASSERT_EQ(edges.size(), 1u);
-    FireAt(Clocks(200000));
+    AdvanceTo(Clocks(200000));
     EXPECT_EQ(edges.size(), 1u) << "mode 0 fires once";
 }
 
 TEST_F(PitTest, ModeZeroRestartsWhenANewCountIsWritten) {
     Program(0x30, 1000);
-    FireAt(Clocks(500));
+    AdvanceTo(Clocks(500));
     Program(0x30, 1000);  // re-armed half-way
-    FireAt(Clocks(1200));
+    AdvanceTo(Clocks(1200));
     EXPECT_TRUE(edges.empty());
-    FireAt(Clocks(1500));
+    AdvanceTo(Clocks(1500));
     EXPECT_EQ(edges.size(), 1u);
 }
 
@@ -72,7 +64,7 @@ class PitSquareWave : public PitTest, public ::testing::WithParamInterface<Squar
 // back to the program).
 TEST_P(PitSquareWave, RaisesIrqOncePerFullPeriod) {
     Program(0x36, GetParam().count);
-    FireAt(Clocks(10000));
+    AdvanceTo(Clocks(10000));
     EXPECT_EQ(edges.size(), GetParam().edgesIn10000Clocks);
 }
 
@@ -83,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, PitSquareWave,
 TEST_F(PitTest, CountZeroMeans65536AndIsTheStandardRateAfterReset) {
     EXPECT_EQ(pit.mode(), 3);
     EXPECT_EQ(pit.reload(), 65536u);
-    FireAt(Second);
+    AdvanceTo(Second);
     EXPECT_EQ(edges.size(), 18u);  // 18.2 Hz
 }
 
@@ -108,7 +100,7 @@ TEST_F(PitTest, AControlWordStopsTheCounterUntilItsCountIsComplete) {
     Program(0x36, 2000);
     bus.Out(Pit::ControlPort, 0x30);
     bus.Out(Pit::Channel0Port, 0x10);  // low byte only
-    FireAt(Clocks(100000));
+    AdvanceTo(Clocks(100000));
     EXPECT_TRUE(edges.empty());
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 class TextConsoleTest : public ::testing::Test {
 protected:
-    TextConsoleTest() : vga(events, memory, [] { return Time{0}; }), console(memory, vga) {
-        vga.Reset(0);
+    TextConsoleTest() : vga(time, memory), console(memory, vga) {
+        vga.Reset();
         console.Home();
     }
     void Print(const std::string& s) {
@@ -22,7 +22,7 @@ protected:
     int CursorRow() const { return memory.Read8(TextConsole::CursorPosition + 1); }
     int CursorColumn() const { return memory.Read8(TextConsole::CursorPosition); }
 
-    EventQueue events;
+    Timeline time;
     PhysicalMemory memory;
     Vga vga;
     TextConsole console;

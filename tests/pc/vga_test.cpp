@@ -7,9 +7,9 @@ namespace {
 
 class VgaTest : public ::testing::Test {
 protected:
-    VgaTest() : vga(events, memory, [this] { return now; }) {
+    VgaTest() : vga(time, memory) {
         vga.Attach(bus);
-        vga.Reset(0);
+        vga.Reset();
     }
     void Register(uint16_t indexPort, uint8_t index, uint8_t value) {
         bus.Out(indexPort, index);
@@ -23,10 +23,7 @@ protected:
         Register(Vga::CrtcIndexPort, 0x17, 0xE3);
         Register(Vga::CrtcIndexPort, 0x09, 0x00);
     }
-    void RunTo(Time t) {
-        now = t;
-        events.FireDue(t);
-    }
+    void RunTo(Time t) { time.AdvanceTo(t); }
     DisplayFrame ScanAfterRetrace() {
         RunTo(vga.TimeOfLine(vga.retraceCount(), Vga::RetraceFirstLine));
         DisplayFrame f;
@@ -34,10 +31,9 @@ protected:
         return f;
     }
 
-    EventQueue events;
+    Timeline time;
     PhysicalMemory memory;
     PortBus bus;
-    Time now = 0;
     Vga vga;
 };
 
@@ -100,13 +96,13 @@ TEST_F(VgaTest, TimingIsAbout70HzWithATwoLineRetrace) {
     EXPECT_TRUE(vga.InVerticalRetrace(start));
     EXPECT_TRUE(vga.InVerticalRetrace(start + 60 * Microsecond));
     EXPECT_FALSE(vga.InVerticalRetrace(start + 70 * Microsecond));
-    now = start + Microsecond;
+    RunTo(start + Microsecond);
     EXPECT_EQ(bus.In(Vga::InputStatus1Port) & 0x08, 0x08);
 }
 
 TEST_F(VgaTest, RetracesAreDeliveredToTheObserverOncePerFrame) {
     int seen = 0;
-    vga.SetRetraceObserver([&](Vga&, Time) { ++seen; });
+    vga.SetRetraceObserver([&](Vga&) { ++seen; });
     RunTo(Second);
     EXPECT_EQ(seen, 70);
 }
@@ -144,10 +140,10 @@ namespace {
 TEST(VgaWrite32, LandsAsFourByteWritesInEveryMode) {
     for (uint8_t memoryMode : {0x06, 0x0E, 0x02}) {
         for (uint16_t offset : {0x0000, 0x1235, 0xFFFE}) {
-            EventQueue events;
+            Timeline time;
             PhysicalMemory memory;
-            Vga wide(events, memory, [] { return Time{0}; });
-            Vga narrow(events, memory, [] { return Time{0}; });
+            Vga wide(time, memory);
+            Vga narrow(time, memory);
             for (Vga* v : {&wide, &narrow}) {
                 v->SetMode(0x13);
                 v->Out(Vga::SequencerIndexPort, 0x04);

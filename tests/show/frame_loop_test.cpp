@@ -5,6 +5,7 @@
 #include "display/frame_timer.h"
 #include "display/video_mode.h"
 #include "effects/floor.h"
+#include "music/music_call.h"
 #include "music/player_state.h"
 #include "pc/machine.h"
 
@@ -54,6 +55,7 @@ TEST_F(FrameLoopTest, WaitFramesReturnsOnceTheDisplayFramesHavePassed) {
 
 TEST_F(FrameLoopTest, WaitRowFollowsTheNoSoundRowClock) {
     Showing([&] {
+        music::MusicDisabled = true;
         const uint16_t start = display::FrameCounter;
         WaitRow(20);
         EXPECT_EQ(music::RowCounter, 20);
@@ -63,11 +65,11 @@ TEST_F(FrameLoopTest, WaitRowFollowsTheNoSoundRowClock) {
 
 TEST_F(FrameLoopTest, TheStepperCatchesUpEveryDisplayFrameThatPassed) {
     machine.Run([&] {
-        AnimationBacklog = 3;
+        display::AnimationBacklog = 3;
         effects::FloorAngle = 100;
         effects::FloorPosition.x = 0;
         AnimationStepper();
-        EXPECT_EQ(AnimationBacklog, 0);
+        EXPECT_EQ(display::AnimationBacklog, 0);
         EXPECT_EQ(effects::FloorAngle, 94);
         EXPECT_EQ(effects::FloorPosition.x, 0x18000);
         AnimationStepper();
@@ -82,7 +84,7 @@ TEST_F(FrameLoopTest, SceneMotionKeepsToTheDisplayRate) {
         const uint16_t start = display::FrameCounter;
         WaitFrames(100);
         const uint16_t passed = static_cast<uint16_t>(display::FrameCounter - start);
-        EXPECT_EQ(static_cast<uint16_t>(angle - effects::FloorAngle), 2 * passed + 2 * AnimationBacklog);
+        EXPECT_EQ(static_cast<uint16_t>(angle - effects::FloorAngle), 2 * passed + 2 * display::AnimationBacklog);
     });
 }
 

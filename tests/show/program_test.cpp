@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/frame_timer.h"
 #include "pc/machine.h"
 
@@ -12,7 +14,7 @@ namespace {
 class ProgramTest : public ::testing::Test {
 protected:
     int RunWithKeyAt(uint16_t frame, pc::KeyPress key, uint16_t endFrame = 0) {
-        machine.SetRetraceObserver([=, this](pc::Vga&, pc::Time) {
+        machine.SetRetraceObserver([=, this](pc::Vga&) {
             const uint16_t now = display::FrameCounter;
             if (now == frame && !pressed) {
                 machine.PressKey(key);
@@ -63,6 +65,37 @@ TEST_F(ProgramTest, AKeyTypedBeforeStartEndsTheShowAfterItsFirstFrame) {
     EXPECT_EQ(machine.Run(ProgramMain), 0);
     EXPECT_TRUE(machine.vga().textMode());
     EXPECT_EQ(machine.keyboard().BufferedKeys(), 1);
+}
+
+TEST_F(ProgramTest, TheProgramBlockIsCutToTheImageSoThatLaterBlocksLieBehindIt) {
+    AnswerMenuWithNoSound();
+    machine.PressKey(Space);
+    ASSERT_EQ(machine.Run(ProgramMain), 0);
+    const auto& blocks = machine.arena().blocks();
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].segment, pc::DosArena::ProgramSegment);
+    EXPECT_EQ(blocks[0].paragraphs, machine.ImageParagraphs());
+    EXPECT_TRUE(blocks[1].free);
+}
+
+// An image larger than the memory DOS has: the program says so and ends
+// with return code 1 before the menu, installing nothing.
+TEST(ProgramMemoryTest, ABlockThatCannotHoldTheImageEndsTheProgramWithReturnCodeOne) {
+    pc::MachineConfig config;
+    config.moduleImage.assign(700 * 1024, 0);
+    pc::Machine machine(config);
+    std::string console;
+    machine.SetConsoleObserver([&](uint8_t c) { console += static_cast<char>(c); });
+    const pc::FarAddress timer = [&] {
+        pc::Machine fresh;
+        pc::FarAddress vector = 0;
+        fresh.Run([&] { vector = fresh.ReadVector(0x08); });
+        return vector;
+    }();
+    EXPECT_EQ(machine.Run(ProgramMain), 1);
+    EXPECT_EQ(console, "Not enough free conventional memory to start trichrome.\r\n");
+    EXPECT_EQ(machine.ReadVector(0x08), timer);
+    EXPECT_TRUE(machine.vga().textMode());
 }
 
 TEST_F(ProgramTest, TwoRunsInOneProcessBehaveAlike) {

@@ -19,7 +19,7 @@ class ShowScriptTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pc::Machine machine;
-        machine.SetRetraceObserver([&](pc::Vga&, pc::Time) {
+        machine.SetRetraceObserver([&](pc::Vga&) {
             if (!eventFrames.count(CurrentEvent)) eventFrames[CurrentEvent] = display::FrameCounter;
             lastFrame = display::FrameCounter;
             lastBrightness = display::Brightness;
