@@ -14,14 +14,17 @@
 #include "music/music_call.h"
 #include "pc/machine.h"
 #include "platform/memory.h"
+#include "show/device_config.h"
 
 namespace {
 
 using music::MusicCall;
 namespace Function = music::MusicFunction;
 
-constexpr uint8_t RateIndex20000 = 5;
-constexpr uint16_t GusStatusPort = 0x246;  // read at every entry of the card's timer interrupt
+constexpr pc::SoundBlasterJumpers SoundBlasterCard;
+constexpr pc::GusJumpers GusCard;
+// Read at every entry of the card's timer interrupt.
+constexpr uint16_t GusStatusPort = GusCard.port + pc::Gf1::IrqStatusPort;
 
 struct Card {
     const char* name;
@@ -29,21 +32,29 @@ struct Card {
     bool gus;
 };
 
+// Where the machine's jumpers put each card.
 const Card Cards[] = {
-    {"sb", {.deviceCode = 0x40, .port = 0x220, .irq = 7, .rateIndex = RateIndex20000}, false},
-    {"sbpro", {.deviceCode = 0xC2, .port = 0x220, .irq = 7, .rateIndex = RateIndex20000}, false},
-    {"gus", {.deviceCode = 0x01, .port = 0x240, .irq = 5}, true},
+    {"sb",
+     {.deviceCode = music::MusicDevice::SoundBlaster, .port = SoundBlasterCard.port, .irq = SoundBlasterCard.irq,
+      .rateIndex = show::MixRateIndex},
+     false},
+    {"sbpro",
+     {.deviceCode = music::MusicDevice::SoundBlasterPro, .port = SoundBlasterCard.port, .irq = SoundBlasterCard.irq,
+      .rateIndex = show::MixRateIndex},
+     false},
+    {"gus", {.deviceCode = music::MusicDevice::GravisUltrasound, .port = GusCard.port, .irq = GusCard.irq}, true},
 };
 
 constexpr size_t InitialTempoOffset = 0x32;
-constexpr int StretchTicks = 64;
+constexpr int StretchTicks = 16;
 constexpr pc::Time LongestStretch = 2 * pc::Second;  // for the slowest tempos
 constexpr pc::Time PollInterval = pc::Millisecond;
 // Five times the GUS timer's longest interval (256 steps of 80 us), and far
 // more than the Sound Blaster's DMA buffer lasts.
 constexpr pc::Time SilenceLimit = 100 * pc::Millisecond;
 
-// 64 ticks at the module's first tempo, or two seconds if that is less.
+// 16 ticks at the module's first tempo, or two seconds if that is less: loading
+// (the GUS takes every sample byte through its ports) costs as much again.
 pc::Time Stretch(const std::vector<uint8_t>& module) {
     const int ticksPerSecond = module[InitialTempoOffset] * 50 / 125;  // the checks refuse 0
     const pc::Time stretch = StretchTicks * pc::Second / ticksPerSecond;
