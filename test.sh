@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds trichrome and runs every test: once in an optimised build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then the web build,
-# in node and in headless Chromium, against the optimised build's runs.
+# in node and in headless Chromium, against the optimised build's runs; then
+# the module fuzzer, briefly (scripts/fuzz.sh runs it for longer).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --web
@@ -25,3 +26,5 @@ echo "== web build"
 cmake --preset web -DTRICHROME_NATIVE_TRICHROME="$(pwd)/build/host/trichrome" >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --test-dir build-web --output-on-failure
+echo "== module fuzzer: its seeds and 3,000 mutations"
+BUILD_JOBS=$jobs scripts/fuzz.sh --short

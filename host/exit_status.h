@@ -11,6 +11,8 @@ constexpr int OutputFailedStatus = 1;
 constexpr int BadRunStatus = 2;
 // No window can be opened.
 constexpr int NoDisplayStatus = 3;
+// 4, pc::Machine::NestingAbortStatus: interrupt handlers nested deeper than
+// a real PC's stack holds, which the machine ends the run for.
 // A run ended by a signal: 128 + its number, as a shell reports it.
 constexpr int SignalStatus(int signal) { return 128 + signal; }
 

@@ -278,7 +278,8 @@ std::string HelpText() {
            "The exit status is the program's DOS return code (0); 1 when an output file could not\n"
            "be written in full; 2 for a bad command line, or a headless run that would wait for ever\n"
            "(for a key no option types, or for music from a card that never answers); 3 when no\n"
-           "window can be opened; 130 or 143 when SIGINT or SIGTERM ended a headless run.\n";
+           "window can be opened; 4 when interrupt handlers nested deeper than a real PC's stack\n"
+           "holds; 130 or 143 when SIGINT or SIGTERM ended a headless run.\n";
 }
 
 }  // namespace host

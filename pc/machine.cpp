@@ -80,6 +80,7 @@ void Machine::InstallBios() {
 void Machine::Reset() {
     timeline_.Reset();
     interruptFlag_ = true;
+    handlerDepth_ = 0;
     aborted_ = false;
     abortMessage_.clear();
     hostRequests_.fetch_and(static_cast<uint8_t>(~StopRequested));
@@ -233,9 +234,15 @@ void Machine::TakeInterrupts() {
     while (interruptFlag_ && pic_.AnyRequest()) {
         const int vector = pic_.Acknowledge();
         if (vector < 0) return;
+        if (handlerDepth_ == DeepestHandlerNesting) {
+            Abort(NestingAbortStatus, "interrupt handlers nested deeper than a real stack holds: an interrupt "
+                                      "kept coming back before its handler had ended");
+        }
         // Entered with interrupts disabled; the iret restores the flag.
         interruptFlag_ = false;
+        ++handlerDepth_;
         CallHandler(ReadVector(static_cast<uint8_t>(vector)));
+        --handlerDepth_;
         interruptFlag_ = true;
     }
 }

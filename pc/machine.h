@@ -55,6 +55,11 @@ class Machine {
 public:
     static constexpr uint16_t ModuleSegment = 0x0900;
     static constexpr int ModuleTailBytes = 512;
+    // A real-mode stack of a few KiB holds about this many interrupt frames,
+    // each with the registers its handler saves; an interrupt that would go
+    // deeper ends the run (NestingAbortStatus), where a real PC would crash.
+    static constexpr int DeepestHandlerNesting = 16;
+    static constexpr int NestingAbortStatus = 4;
 
     explicit Machine(MachineConfig config = {});
     ~Machine();
@@ -70,6 +75,8 @@ public:
     // Resets the devices, puts the program into its load-time state, runs
     // `entry` until it ends through DOS and returns its return code.
     int Run(const std::function<void()>& entry);
+    // The module that the next runs find in the program's image.
+    void SetModuleImage(std::vector<uint8_t> image) { config_.moduleImage = std::move(image); }
 
     // Host-side ends of a run: the DOS exit (never returns), or the host
     // giving up on a run (status, message) that could never finish.
@@ -171,6 +178,8 @@ public:
     SoundBlaster& soundBlaster() { return soundBlaster_; }
     AudioOutput& soundBlasterOutput() { return soundBlaster_.output(); }
     AudioOutput& gusOutput() { return gus_.output(); }
+    // How many interrupt handlers are running, one inside another.
+    int handlerDepth() const { return handlerDepth_; }
 
 private:
     static inline Machine* current_ = nullptr;
@@ -224,6 +233,7 @@ private:
     Time paceCheck_ = Timeline::Never;
 
     bool interruptFlag_ = true;
+    int handlerDepth_ = 0;
 
     struct Handler {
         FarAddress address;

@@ -5,7 +5,8 @@
 # (console-setup-linux brings the 8x16 console font of the window's text mode;
 # FFmpeg's libraries make --video, ffmpeg's ffprobe reads it back in a test;
 # xvfb gives bench/window/ a virtual display; nasm, dosbox, xvfb, xauth and
-# xdotool build TRICHROM.EXE and run it.)
+# xdotool build TRICHROM.EXE and run it; clang-14 and libclang-rt-14-dev the
+# module fuzzer's libFuzzer.)
 #
 #   scripts/install-deps.sh [--web] [PACKAGE...]
 #
@@ -17,7 +18,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg xvfb
-          nasm dosbox xauth xdotool)
+          nasm dosbox xauth xdotool clang-14 libclang-rt-14-dev)
 if [ "${1:-}" = "--web" ]; then
   shift
   packages+=(emscripten nodejs node-acorn python3 chromium)

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     if (!result.error.empty()) {
         std::cerr << options.module << ": " << result.error << '\n';
-        return 1;  // the run itself failed
+        return result.errorStatus;  // the run itself failed
     }
     return 0;
 }

@@ -28,7 +28,8 @@ constexpr const char* Help =
     "\n"
     "A file outside the player's data model is refused with one line naming what is wrong (status 2).\n"
     "The exit status is 0 when the module played; 1 when an output file could not be written in\n"
-    "full or the card stopped playing; 2 for a bad command line or a refused module.\n";
+    "full or the card stopped playing; 2 for a bad command line or a refused module; 4 when the\n"
+    "card's interrupt handlers nested deeper than a real PC's stack holds.\n";
 
 ParsedCommandLine Failure(const std::string& why) { return {std::nullopt, why + "\n" + Usage, 2}; }
 

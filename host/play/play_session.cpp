@@ -195,8 +195,8 @@ PlayResult PlayModule(const std::vector<uint8_t>& module, const PlayOptions& opt
     config.moduleImage = module;
     pc::Machine machine(config);
     Session session(machine, options, sink, module.size());
-    machine.Run([&] { session.Run(); });
-    if (machine.aborted()) return PlayResult{{}, 0, 0, machine.abortMessage()};
+    const int status = machine.Run([&] { session.Run(); });
+    if (machine.aborted()) return PlayResult{{}, 0, 0, machine.abortMessage(), status};
     return session.Result();
 }
 

@@ -18,6 +18,7 @@ struct PlayResult {
     uint64_t frames = 0;         // of sound played
     double frameRate = 0;        // frames a second
     std::string error;           // empty when the run went as it should
+    int errorStatus = 1;         // the exit status that the error calls for
 };
 
 // How the card's samples are heard: 8 bits for the Sound Blaster family,

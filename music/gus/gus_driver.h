@@ -24,17 +24,25 @@ struct DramSample {
 
 extern DramSample DramSamples[MaxInstruments];
 
-// Flips at every timer interrupt; a tick runs when it becomes 1.
-extern uint8_t GusTickToggle;
+// The timer interrupts GusInterruptsPerTick times a tick (2, or more for
+// the slowest tempos); GusInterruptPhase counts them round, and a tick runs
+// when it becomes 1.
+extern uint8_t GusInterruptsPerTick;
+extern uint8_t GusInterruptPhase;
+// Set while a tick runs inside the handler; GusTickMissed when another came
+// due meanwhile, to be caught up.
+extern uint8_t GusTickRunning;
+extern uint8_t GusTickMissed;
 
 // Resets the card: voices and ramps stopped, 16 active voices, output on.
 void GusReset();
 
-// Timer 1 at two interrupts per tick; unmasks DeviceIrq.
+// Timer 1 at GusInterruptsPerTick interrupts per tick; unmasks DeviceIrq.
 void GusSetTimer(uint16_t ticksPerSecond);
 void GusTimerOff();
 
-// The card's interrupt: acknowledges it and runs a tick on every second one.
+// The card's interrupt: acknowledges it and runs a tick at the first of
+// each tick's interrupts, unless the last tick still runs.
 void GusTimerInterrupt();
 // Puts it on DeviceIrq's vector, keeping the one there in DeviceVectorSlot.
 void GusInstallTimerInterrupt();

@@ -12,28 +12,41 @@ namespace music {
 
 using namespace gus;
 
-PROGRAM_STATE uint8_t GusTickToggle;
+PROGRAM_STATE uint8_t GusInterruptsPerTick = 2;
+PROGRAM_STATE uint8_t GusInterruptPhase;
+PROGRAM_STATE uint8_t GusTickRunning;
+PROGRAM_STATE uint8_t GusTickMissed;
 
 namespace {
 
 constexpr uint32_t Timer1StepsPerSecond = 12500;  // 80 us steps
+constexpr uint8_t FewestInterruptsPerTick = 2;
+constexpr uint32_t LongestInterval = 255;  // steps, q at its largest
 constexpr uint8_t NonSpecificEndOfInterrupt = 0x20;
 
-// The timer interrupts every q + 1 steps, twice per tick. Below 25 ticks a
-// second q no longer fits its 8 bits and only its low bits count; a rate of
-// 0, which the sequencer never sets, counts as 1.
-uint8_t StepsPerInterrupt(uint16_t ticksPerSecond) {
-    const uint32_t interruptsPerSecond = 2u * (ticksPerSecond == 0 ? 1u : ticksPerSecond);
-    return static_cast<uint8_t>(Timer1StepsPerSecond / interruptsPerSecond);
+struct TimerSetting {
+    uint8_t interruptsPerTick;
+    uint8_t stepsPerInterrupt;  // q: an interrupt every q + 1 steps
+};
+
+// Two interrupts per tick, or as many more as keep q within its 8 bits:
+// below 25 ticks a second two would need a q above 255. A rate of 0, which
+// the sequencer never sets, counts as 1.
+TimerSetting TimerSettingFor(uint16_t ticksPerSecond) {
+    const uint32_t rate = ticksPerSecond == 0 ? 1u : ticksPerSecond;
+    uint32_t interrupts = FewestInterruptsPerTick;
+    while (Timer1StepsPerSecond / (interrupts * rate) > LongestInterval) ++interrupts;
+    return {static_cast<uint8_t>(interrupts), static_cast<uint8_t>(Timer1StepsPerSecond / (interrupts * rate))};
 }
 
 }  // namespace
 
 void GusSetTimer(uint16_t ticksPerSecond) {
-    const uint8_t q = StepsPerInterrupt(ticksPerSecond);
+    const TimerSetting setting = TimerSettingFor(ticksPerSecond);
     platform::DisableInterrupts();
+    GusInterruptsPerTick = setting.interruptsPerTick;
     GusPortOut(MixControlPort, OutputOnLatchesOn);
-    GusWrite8Held(Timer1Count, static_cast<uint8_t>(255 - q));
+    GusWrite8Held(Timer1Count, static_cast<uint8_t>(255 - setting.stepsPerInterrupt));
     GusWrite8Held(TimerControl, Timer1InterruptOn);
     GusPortOut(TimerIndexPort, TimerControlIndex);
     GusPortOut(TimerDataPort, StartTimer1);
@@ -47,8 +60,19 @@ void GusInstallTimerInterrupt() {
     InstallInterruptHandler(DeviceVectorSlot, IrqVector(DeviceIrq), platform::HandlerAddress(GusTimerInterrupt));
 }
 
+namespace {
+
+// Counts the interrupt; true when it is the first of a tick.
+bool StartsTick() {
+    if (++GusInterruptPhase >= GusInterruptsPerTick) GusInterruptPhase = 0;
+    return GusInterruptPhase == 1;
+}
+
+}  // namespace
+
 // Runs with interrupts disabled; the tick's first register access enables
-// them, so the show's frame timer can come in while the tick goes on.
+// them, so the show's frame timer, and the card's own next interrupt, can
+// come in while the tick goes on.
 void GusTimerInterrupt() {
     platform::PicSlaveCommand(NonSpecificEndOfInterrupt);
     platform::PicMasterCommand(NonSpecificEndOfInterrupt);
@@ -60,8 +84,24 @@ void GusTimerInterrupt() {
     }
     GusPortOut(RegisterSelectPort, VoiceIrqSource);
     GusPortIn(DataBytePort);
-    GusTickToggle ^= 1;
-    if (GusTickToggle == 1) Tick();
+    if (!StartsTick()) return;
+    // A tick that comes due while the last one still runs is left to that
+    // one: running it here would nest the handler without end whenever the
+    // ticks take longer than the timer.
+    if (GusTickRunning) {
+        GusTickMissed = 1;
+        return;
+    }
+    GusTickRunning = 1;
+    Tick();
+    // One missed tick is caught up; any more are dropped, so that the
+    // handler always ends and the music goes on, only slower.
+    if (GusTickMissed) {
+        GusTickMissed = 0;
+        Tick();
+        GusTickMissed = 0;
+    }
+    GusTickRunning = 0;
 }
 
 }  // namespace music

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/program_data.h"
@@ -59,6 +60,41 @@ TEST(Machine, AHandlerThatEnablesInterruptsCanBeInterrupted) {
         for (int i = 0; i < 50; ++i) m.PortIn(IrqTimerPortTouch);
     });
     EXPECT_EQ(log, (std::vector<char>{'t', 'k', 'T'}));
+}
+
+// A handler that ends its interrupt, lets interrupts in and has its line
+// raised again before it returns nests in itself, as often as `entries`.
+TEST(Machine, HandlersNestAsDeepAsARealStackHoldsAndNoDeeper) {
+    struct Case {
+        int entries;
+        bool aborted;
+    };
+    for (const Case c : {Case{Machine::DeepestHandlerNesting, false}, Case{Machine::DeepestHandlerNesting + 1, true},
+                         Case{1000000, true}}) {
+        Machine m;
+        int entered = 0, deepest = 0;
+        static char key;
+        const int status = m.Run([&] {
+            m.WriteVector(0x08, m.RegisterHandler([&] {
+                deepest = std::max(deepest, m.handlerDepth());
+                m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                if (++entered < c.entries) m.pic().Raise(0);
+                m.SetInterruptFlag(true);
+            }, &key));
+            m.pic().Raise(0);
+            m.PortIn(IrqTimerPortTouch);
+            m.Terminate(0);
+        });
+        EXPECT_EQ(m.aborted(), c.aborted) << c.entries;
+        if (c.aborted) {
+            EXPECT_EQ(status, Machine::NestingAbortStatus);
+            EXPECT_EQ(m.abortMessage(), "interrupt handlers nested deeper than a real stack holds: an interrupt kept "
+                                        "coming back before its handler had ended");
+        } else {
+            EXPECT_EQ(status, 0);
+        }
+        EXPECT_EQ(deepest, std::min(c.entries, Machine::DeepestHandlerNesting)) << c.entries;
+    }
 }
 
 TEST(Machine, ChainingCallsTheHandlerThatWasInTheVector) {

@@ -211,11 +211,16 @@ std::vector<LoggedRow> ReadRowLog(const std::string& path) {
 }
 
 // A tick's length on the card at `tempo`: whole frames of the mix on the
-// Sound Blasters, two timer intervals of q + 1 steps of 80 us on the GUS,
-// q = 12,500 / (2 ticks a second).
+// Sound Blasters; on the GUS, n timer intervals of q + 1 steps of 80 us,
+// q = 12,500 / (n ticks a second), where n is 2, or more below 25 ticks a
+// second, as many as keep q within its 8 bits.
 double TickSeconds(const std::string& device, int tempo) {
     const int ticksPerSecond = tempo * 50 / 125;
-    if (device == "gus") return 2 * (12500 / (2 * ticksPerSecond) + 1) * 80e-6;
+    if (device == "gus") {
+        int interrupts = 2;
+        while (12500 / (interrupts * ticksPerSecond) > 255) ++interrupts;
+        return interrupts * (12500 / (interrupts * ticksPerSecond) + 1) * 80e-6;
+    }
     const double mixRate = device == "sb" ? 20000 : 10000;
     return std::floor(mixRate / ticksPerSecond) / mixRate;
 }
@@ -267,6 +272,50 @@ TEST(PlayRowLog, SequencingCommandsAgreeWithLibopenmpt) {
     for (const char* device : {"sb", "sbpro", "gus"}) {
         SCOPED_TRACE(device);
         ExpectRowsAgreeWithLibopenmpt(file, device);
+    }
+}
+
+// Below tempo 63 (25 ticks a second) the GUS timer's count no longer fits
+// two interrupts a tick. Notes on every channel on every row, twice through
+// one pattern; T commands on channel 0.
+TEST(PlayRowLog, SlowTemposAgreeWithLibopenmpt) {
+    struct Case {
+        const char* name;
+        int channels;
+        uint8_t speed;
+        uint8_t tempo;
+        std::vector<std::pair<int, uint8_t>> tempoRows;
+    };
+    const Case cases[] = {
+        {"8 channels at speed 1, tempo 60", 8, 1, 60, {}},
+        {"32 channels at speed 6, tempo 60", 32, 6, 60, {}},
+        {"T60 at row 0 after the header's 125", 8, 6, 125, {{0, 60}}},
+        {"T down to 32 and back", 4, 2, 125, {{0, 62}, {8, 63}, {16, 48}, {32, 32}, {48, 125}, {56, 40}}},
+    };
+    for (const Case& c : cases) {
+        music_test::ModulePlan plan;
+        plan.channelSettings.clear();
+        for (int channel = 0; channel < c.channels; ++channel) plan.channelSettings.push_back(channel % 16);
+        plan.speed = c.speed;
+        plan.tempo = c.tempo;
+        plan.orders = {0, 0, 0xFF};
+        plan.patterns.resize(1);
+        for (int row = 0; row < 64; ++row) {
+            for (int channel = 0; channel < c.channels; ++channel) {
+                music_test::Cell cell = music_test::On(channel).Note(music_test::NoteByte(4, (row + channel) % 12), 1);
+                for (const auto& [tempoRow, tempo] : c.tempoRows) {
+                    if (channel == 0 && row == tempoRow) cell.Command('T', tempo);
+                }
+                plan.patterns[0].At(row, cell);
+            }
+        }
+        plan.instruments.push_back(music_test::Instrument{
+            .sample = music_test::SquareWave(2000), .loopStart = 0, .loopEnd = 2000, .looped = true});
+        const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
+        for (const char* device : {"sb", "sbpro", "gus"}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + device);
+            ExpectRowsAgreeWithLibopenmpt(file, device);
+        }
     }
 }
 
