@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh              # JOBS processes (default 6) until Ctrl-C
 #   SECONDS_LIMIT=3600 scripts/fuzz.sh
 #   scripts/fuzz.sh --short      # the seeds and 3,000 mutations, as ./test.sh runs it
+#   FUZZ_ARGS=-max_len=8192 scripts/fuzz.sh   # more libFuzzer options: small modules only
 #
 # The long run keeps its corpus in build-fuzz/fuzz/corpus, so that the next
 # run goes on from there, and writes what it finds to build-fuzz/fuzz/findings/
@@ -32,4 +33,4 @@ corpus=$build/fuzz/corpus
 findings=$build/fuzz/findings
 mkdir -p "$corpus" "$findings"
 "$fuzzer" -fork="${JOBS:-6}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 \
-          -max_total_time="${SECONDS_LIMIT:-0}" -artifact_prefix="$findings/" "$corpus" "$seeds"
+          -max_total_time="${SECONDS_LIMIT:-0}" -artifact_prefix="$findings/" ${FUZZ_ARGS:-} "$corpus" "$seeds"

@@ -12,6 +12,8 @@ constexpr int GlyphCount = LastGlyph - FirstGlyph + 1;
 // Cell widths in strip columns; 0 means the character is ignored. Only the
 // letters carry pixels, every other cell is a blank advance. The last column
 // of each cell is never drawn: it is the gap before the next letter.
+// The table is laid out by hand.
+// clang-format off
 inline constexpr uint8_t GlyphWidthTable[GlyphCount] = {
     16, 10, 3, 5, 2,                         // space ! " # $
     0, 0, 0, 0, 0, 0,                        // % & ' ( ) *
@@ -23,6 +25,7 @@ inline constexpr uint8_t GlyphWidthTable[GlyphCount] = {
     13, 18, 16, 23, 21, 20, 17, 20, 18,      // J to R
     14, 15, 19, 20, 27, 18, 17, 15,          // S to Z
 };
+// clang-format on
 
 // The strip column at which the cell of `glyph` (FirstGlyph..LastGlyph) begins.
 constexpr int GlyphCellStart(uint8_t glyph) {

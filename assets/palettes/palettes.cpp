@@ -5,6 +5,8 @@ namespace assets {
 
 // Ramp entry i of each component ramp; the other two components stay 0 up
 // to entry 32 and then rise, so the brightest levels pale towards white.
+// The table is laid out by hand.
+// clang-format off
 const uint8_t SourcePalette[576] = {
     // red ramp, colours 0..63
      0,  0,  0,   1,  0,  0,   3,  0,  0,   5,  0,  0,
@@ -58,7 +60,10 @@ const uint8_t SourcePalette[576] = {
     22, 28, 63,  23, 30, 63,  24, 30, 63,  25, 32, 63,
     26, 32, 63,  27, 34, 63,  28, 35, 63,  29, 36, 63,
 };
+// clang-format on
 
+// The table is laid out by hand.
+// clang-format off
 const uint8_t LogoPalette[192] = {
     63,  0, 12,  63,  0, 25,  63,  0, 38,  63,  0, 51,  // 192..195
     63, 12,  0,  63, 12, 12,  63, 12, 25,  63, 12, 38,  // 196..199
@@ -77,5 +82,6 @@ const uint8_t LogoPalette[192] = {
     43, 55, 59,  46, 56, 60,  48, 57, 60,  51, 58, 61,  // 248..251
     54, 60, 62,  57, 61, 62,  60, 62, 63,  21, 21, 21,  // 252..255
 };
+// clang-format on
 
 }  // namespace assets
