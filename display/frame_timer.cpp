@@ -26,8 +26,7 @@ constexpr uint8_t RetraceBit = 0x08;
 constexpr uint8_t StartAddressHigh = 0x0C, StartAddressLow = 0x0D;
 
 void WaitForRetraceStart() {
-    while (platform::VgaInputStatus1() & RetraceBit) {
-    }
+    while (platform::VgaInputStatus1() & RetraceBit) {}
     WaitForRetrace();
 }
 

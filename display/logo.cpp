@@ -11,7 +11,6 @@ PROGRAM_STATE uint8_t LogoEnabled = 1;
 
 namespace {
 
-
 // The run's pixels that lie in plane p, every fourth screen column: bytes
 // one after the other in the plane, one string write.
 void DrawRunInPlane(uint16_t pageBase, int row, int plane) {

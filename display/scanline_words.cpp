@@ -60,8 +60,7 @@ void PackRowInVectors(const uint8_t* row, int firstColumn, uint32_t* words) {
         const Words8 redGreen = EightPairs(pixel);
         const Words8 greenBlue = EightPairs(pixel + 1);
         StoreTwoWords(&words[group], __builtin_convertvector(redGreen & 0xFF, Bytes8), 0);
-        StoreTwoWords(&words[WordsPerScanline + group], __builtin_convertvector(redGreen >> 8, Bytes8),
-                      GreenRampWord);
+        StoreTwoWords(&words[WordsPerScanline + group], __builtin_convertvector(redGreen >> 8, Bytes8), GreenRampWord);
         StoreTwoWords(&words[2 * WordsPerScanline + group], __builtin_convertvector(greenBlue >> 8, Bytes8),
                       BlueRampWord);
     }

@@ -14,7 +14,6 @@ PROGRAM_STATE uint8_t TextVisible;
 
 namespace {
 
-
 // The cell's last column is the gap before the next letter and is never drawn.
 void DrawGlyph(const surfaces::RixPicture& font, int cellStart, int width, int cursor, TextLineBitmap& bitmap) {
     for (int r = 0; r < TextBitmapHeight; ++r) {

@@ -51,22 +51,19 @@ void PresentColumns(uint16_t pageBase, int firstColumn) {
 }  // namespace
 
 void WaitForRetrace() {
-    while (!(platform::VgaInputStatus1() & RetraceBit)) {
-    }
+    while (!(platform::VgaInputStatus1() & RetraceBit)) {}
 }
 
 void SetVideoMode() {
     platform::BiosSetVideoMode(VideoMode13h);
     platform::VgaDacWriteIndex(0);
     for (int i = 0; i < 768; ++i) platform::VgaDacWrite(0);
-    platform::VgaSequencerWrite(RegisterWrite(MemoryMode, 0x06));        // chain-4 off, odd/even off
-    platform::VgaCrtcWrite(RegisterWrite(UnderlineLocation, 0x00));      // doubleword addressing off
-    platform::VgaCrtcWrite(RegisterWrite(ModeControl, 0xE3));            // byte addressing
-    platform::VgaCrtcWrite(RegisterWrite(MaximumScanLine, 0x00));        // 400 lines, each shown once
+    platform::VgaSequencerWrite(RegisterWrite(MemoryMode, 0x06));    // chain-4 off, odd/even off
+    platform::VgaCrtcWrite(RegisterWrite(UnderlineLocation, 0x00));  // doubleword addressing off
+    platform::VgaCrtcWrite(RegisterWrite(ModeControl, 0xE3));        // byte addressing
+    platform::VgaCrtcWrite(RegisterWrite(MaximumScanLine, 0x00));    // 400 lines, each shown once
     platform::VgaSequencerWrite(RegisterWrite(MapMask, 0x0F));
-    for (uint32_t offset = 0; offset < 0x10000; offset += 4) {
-        platform::VgaWrite32(static_cast<uint16_t>(offset), 0);
-    }
+    for (uint32_t offset = 0; offset < 0x10000; offset += 4) { platform::VgaWrite32(static_cast<uint16_t>(offset), 0); }
     std::memset(surfaces::RgbBuffer, 0, sizeof surfaces::RgbBuffer);
     WaitForRetrace();
     platform::VgaDacWriteIndex(LogoPaletteFirstColour);

@@ -22,9 +22,7 @@ extern uint32_t PresentedFrames;
 
 // Sequencer and CRTC registers go out as one 16-bit write: index in the
 // low byte, value in the high byte.
-constexpr uint16_t RegisterWrite(uint8_t index, uint8_t value) {
-    return static_cast<uint16_t>(value << 8 | index);
-}
+constexpr uint16_t RegisterWrite(uint8_t index, uint8_t value) { return static_cast<uint16_t>(value << 8 | index); }
 constexpr uint8_t MapMaskRegister = 0x02;
 
 void SetVideoMode();

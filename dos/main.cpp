@@ -22,7 +22,8 @@ constexpr uint32_t DisplayMilliHertz = 70086;  // 449 lines of 800 dots at 25.17
 void PrintFrameSummary(uint8_t) {
     const uint32_t drawn = display::PresentedFrames;
     const uint32_t shown = display::FrameCounter;
-    const uint32_t tenthsPerSecond = shown == 0 ? 0 : static_cast<uint32_t>(uint64_t{drawn} * DisplayMilliHertz / 100 / shown);
+    const uint32_t tenthsPerSecond =
+        shown == 0 ? 0 : static_cast<uint32_t>(uint64_t{drawn} * DisplayMilliHertz / 100 / shown);
     dos::Print("trichrome: ");
     dos::PrintNumber(drawn);
     dos::Print(" frames drawn in ");

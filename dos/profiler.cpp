@@ -43,9 +43,7 @@ void WriteCmos(uint8_t index, uint8_t value) {
 
 volatile uint32_t& ClockVectorEntry() { return *reinterpret_cast<volatile uint32_t*>(Linear(ClockVector * 4u)); }
 
-volatile uint32_t* Counts() {
-    return reinterpret_cast<volatile uint32_t*>(Linear(uint32_t{dos_profile_segment} * 16));
-}
+volatile uint32_t* Counts() { return reinterpret_cast<volatile uint32_t*>(Linear(uint32_t{dos_profile_segment} * 16)); }
 
 }  // namespace
 

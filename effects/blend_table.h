@@ -4,8 +4,8 @@
 
 namespace effects {
 
-constexpr int BlendLevels = 64;   // rows: old component 0..63
-constexpr int BlendColumns = 256; // columns: new component; 64..255 stay 0
+constexpr int BlendLevels = 64;    // rows: old component 0..63
+constexpr int BlendColumns = 256;  // columns: new component; 64..255 stay 0
 
 // Row old, column new holds min(63, (35 old + 29 new) >> 6).
 extern uint8_t BlendTable[BlendLevels * BlendColumns];

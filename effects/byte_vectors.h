@@ -36,8 +36,8 @@ inline Shorts8 MultipliedHigh(Shorts8 a, Shorts8 b) {
     return reinterpret_cast<Shorts8>(_mm_mulhi_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
 #else
     typedef int32_t Longs8 __attribute__((vector_size(2 * VectorBytes)));
-    return __builtin_convertvector(
-        (__builtin_convertvector(a, Longs8) * __builtin_convertvector(b, Longs8)) >> 16, Shorts8);
+    return __builtin_convertvector((__builtin_convertvector(a, Longs8) * __builtin_convertvector(b, Longs8)) >> 16,
+                                   Shorts8);
 #endif
 }
 

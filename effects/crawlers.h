@@ -9,8 +9,8 @@ constexpr int CrawlerBlock = 3;
 constexpr int CrawlerCells = CrawlerBlock * CrawlerBlock;
 
 struct Crawler {
-    uint16_t position;  // low byte column x, high byte row y: the texel's address
-    uint16_t velocity;  // low byte dx, high byte dy, each added modulo 256
+    uint16_t position;            // low byte column x, high byte row y: the texel's address
+    uint16_t velocity;            // low byte dx, high byte dy, each added modulo 256
     uint8_t saved[CrawlerCells];  // the texels under the block, row by row
 };
 

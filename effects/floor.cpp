@@ -25,9 +25,7 @@ struct TexelStep {
 };
 
 // The upper 32 bits of the signed 64-bit product.
-int32_t HighProduct(int32_t a, int32_t b) {
-    return static_cast<int32_t>((int64_t{a} * b) >> 32);
-}
+int32_t HighProduct(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} * b) >> 32); }
 
 // (a + b + 127) >> 8 with 32-bit wrapping sums and an arithmetic shift,
 // then taken as a 16-bit value.
@@ -48,9 +46,7 @@ struct TexelWalk {
 uint32_t WalkU(uint16_t u) { return uint32_t{u} << 16; }
 
 // Added, not or-ed, so that the two parts fold into the address.
-uint8_t TexelAt(TexelWalk at) {
-    return surfaces::Texture[(at.v & 0xFF00) + (at.u >> 24)];
-}
+uint8_t TexelAt(TexelWalk at) { return surfaces::Texture[(at.v & 0xFF00) + (at.u >> 24)]; }
 
 // Two additions per pixel; pixels are produced in pairs and stored two at a
 // time: columns 80..159 from the centre rightwards, then 79 down to 0, each
@@ -129,9 +125,8 @@ void DrawFloorRows(RowDrawer drawRow) {
         const int32_t d = FloorRowTable[r];
         const int32_t p = HighProduct(d, minusSine);
         const int32_t q = HighProduct(d, cosine);
-        const TexelStep start{
-            RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(p) << 8), FloorPosition.x),
-            RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(q) << 8), FloorPosition.y)};
+        const TexelStep start{RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(p) << 8), FloorPosition.x),
+                              RoundedToTexels(static_cast<int32_t>(static_cast<uint32_t>(q) << 8), FloorPosition.y)};
         const TexelStep step{RoundedToTexels(-q, 0), RoundedToTexels(p, 0)};
         drawRow(&surfaces::BackgroundBuffer[r * surfaces::PictureWidth], start, step);
     }

@@ -11,9 +11,7 @@ void BuildFloorRowTable() {
     // 26 rows above the top of the picture.
     constexpr int32_t Scale = 17024000;
     constexpr int32_t HorizonRows = 26;
-    for (int32_t row = 0; row < surfaces::PictureHeight; ++row) {
-        FloorRowTable[row] = Scale / (HorizonRows + row);
-    }
+    for (int32_t row = 0; row < surfaces::PictureHeight; ++row) { FloorRowTable[row] = Scale / (HorizonRows + row); }
 }
 
 }  // namespace effects

@@ -57,7 +57,8 @@ struct GlowClip {
 };
 
 GlowClip ClipGlow(int left, int top) {
-    return GlowClip{Max(0, -top), Min(GlowExtent, surfaces::PictureHeight - top),
+    return GlowClip{Max(0, -top),
+                    Min(GlowExtent, surfaces::PictureHeight - top),
                     {Max(0, -left), Min(GlowExtent, surfaces::PictureWidth - left)}};
 }
 
@@ -108,9 +109,7 @@ Bytes16 AddLifts(Bytes16 pixels, Bytes16 lifts) {
     return MinBytes(MinBytes(pixels, limit) + lifts, limit);
 }
 
-void AddLiftsAt(uint8_t* pixels, Bytes16 lifts) {
-    StoreVector(pixels, AddLifts(LoadVector<Bytes16>(pixels), lifts));
-}
+void AddLiftsAt(uint8_t* pixels, Bytes16 lifts) { StoreVector(pixels, AddLifts(LoadVector<Bytes16>(pixels), lifts)); }
 
 void AddLiftGroup(uint8_t* pixels, const PixelVectors& lifts) {
     AddLiftsAt(pixels, lifts.part[0]);

@@ -24,10 +24,10 @@ struct PixelVectors {
 template <int Colours>
 struct PixelPieces {
     uint64_t colour[1 + Colours];  // colour c at c + 1, after a word of zeros
-    uint64_t top16[Colours];     // red, green in the word's last two bytes
-    uint64_t bottom8[Colours];   // blue in its first byte
-    uint64_t top8[Colours];      // red in its last byte
-    uint64_t bottom16[Colours];  // green, blue in its first two bytes
+    uint64_t top16[Colours];       // red, green in the word's last two bytes
+    uint64_t bottom8[Colours];     // blue in its first byte
+    uint64_t top8[Colours];        // red in its last byte
+    uint64_t bottom16[Colours];    // green, blue in its first two bytes
 };
 
 // rgb(c) gives colour c as red | green << 8 | blue << 16.
@@ -75,8 +75,8 @@ template <int Colours>
 inline PixelVectors PackSixteen(const PixelPieces<Colours>& pieces, const uint8_t* c) {
     const detail::EightPixels a = detail::PackEight(pieces, c);
     const detail::EightPixels b = detail::PackEight(pieces, c + 8);
-    return PixelVectors{{detail::Join(a.first, a.second), detail::Join(a.third, b.first),
-                         detail::Join(b.second, b.third)}};
+    return PixelVectors{
+        {detail::Join(a.first, a.second), detail::Join(a.third, b.first), detail::Join(b.second, b.third)}};
 }
 
 }  // namespace effects

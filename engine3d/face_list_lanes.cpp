@@ -47,8 +47,7 @@ __m128i CornerPair(__m128i vertices) {
     const auto g0 = static_cast<unsigned>(_mm_extract_epi16(vertices, Corner));
     const auto g1 = static_cast<unsigned>(_mm_extract_epi16(vertices, Corner + 4));
     const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&VertexRecord[g0]));
-    return _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(&VertexRecord[g1])));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(&VertexRecord[g1])));
 }
 
 // The listing's settings for one object, in lanes.
@@ -91,15 +90,14 @@ FacePair ShapePair(const uint16_t* faceWords, const LaneRule& rule) {
 
     // The references moved down a word: frame vertex number x 4, the third
     // with the material slot; the DepthSum moved up into the top word.
-    const __m128i references =
-        _mm_add_epi16(_mm_and_si128(_mm_srli_epi64(words, 16), _mm_set1_epi16(static_cast<short>(0xFFFC))),
-                      rule.recordBase);
-    const __m128i slot = _mm_and_si128(_mm_slli_epi64(_mm_add_epi16(words, rule.material), 32),
-                                       _mm_set_epi16(0, 3, 0, 0, 0, 3, 0, 0));
+    const __m128i references = _mm_add_epi16(
+        _mm_and_si128(_mm_srli_epi64(words, 16), _mm_set1_epi16(static_cast<short>(0xFFFC))), rule.recordBase);
+    const __m128i slot =
+        _mm_and_si128(_mm_slli_epi64(_mm_add_epi16(words, rule.material), 32), _mm_set_epi16(0, 3, 0, 0, 0, 3, 0, 0));
     const __m128i depthSum = _mm_slli_epi64(_mm_add_epi16(_mm_add_epi16(a, b), c), 16);
     const __m128i topWord = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i records = _mm_or_si128(_mm_andnot_si128(topWord, _mm_or_si128(references, slot)),
-                                         _mm_and_si128(topWord, depthSum));
+    const __m128i records =
+        _mm_or_si128(_mm_andnot_si128(topWord, _mm_or_si128(references, slot)), _mm_and_si128(topWord, depthSum));
     return FacePair{records, signs, _mm_movemask_epi8(projected)};
 }
 

@@ -49,8 +49,9 @@ constexpr const uint16_t* MeshFaceWords(const uint16_t* mesh, int j) {
 
 constexpr MeshFace ReadMeshFace(const uint16_t* mesh, int j) {
     const uint16_t* words = MeshFaceWords(mesh, j);
-    return MeshFace{words[0], {static_cast<uint16_t>(words[1] / 4), static_cast<uint16_t>(words[2] / 4),
-                               static_cast<uint16_t>(words[3] / 4)}};
+    return MeshFace{words[0],
+                    {static_cast<uint16_t>(words[1] / 4), static_cast<uint16_t>(words[2] / 4),
+                     static_cast<uint16_t>(words[3] / 4)}};
 }
 
 inline void WriteMeshNormal(uint16_t* mesh, int i, Vector16 normal) {

@@ -45,8 +45,8 @@ uint32_t IntegerSquareRoot(uint32_t n) {
 }
 
 Vector16 NormaliseTo2000(Vector16 v) {
-    const uint32_t sq = static_cast<uint32_t>(v.x * v.x) + static_cast<uint32_t>(v.y * v.y) +
-                        static_cast<uint32_t>(v.z * v.z);
+    const uint32_t sq =
+        static_cast<uint32_t>(v.x * v.x) + static_cast<uint32_t>(v.y * v.y) + static_cast<uint32_t>(v.z * v.z);
     uint32_t length = IntegerSquareRoot(sq);
     if (length == 0) length = NormalLength;
     const auto divisor = static_cast<int32_t>(length);
@@ -80,8 +80,9 @@ void ComputeNormals(uint16_t* mesh) {
             if (FaceUsesVertex(MeshFaceWords(mesh, j), static_cast<uint32_t>(v) * 4)) sum = Add16(sum, FaceNormals[j]);
         }
         const Vector16 unit = NormaliseTo2000(sum);
-        WriteMeshNormal(mesh, v, Vector16{Low16(unit.x * VertexNormalScale), Low16(unit.y * VertexNormalScale),
-                                          Low16(unit.z * VertexNormalScale)});
+        WriteMeshNormal(mesh, v,
+                        Vector16{Low16(unit.x * VertexNormalScale), Low16(unit.y * VertexNormalScale),
+                                 Low16(unit.z * VertexNormalScale)});
     }
 }
 

@@ -21,11 +21,11 @@ constexpr int16_t ModeTransformOnly = 2;
 struct SceneObject {
     uint16_t mesh;  // a reference from meshes.h; EndOfTable ends the table
     int16_t mode;
-    Vector32 position;  // 1/128 mesh unit
-    uint16_t angles[3];  // 65,536 per turn
+    Vector32 position;      // 1/128 mesh unit
+    uint16_t angles[3];     // 65,536 per turn
     uint16_t materialBase;  // added to each face's material
-    uint16_t cullSense;  // 0: faces with a cross product >= 0 are listed
-    Vector32 pivotOffset;  // mesh units, added to every vertex before rotating
+    uint16_t cullSense;     // 0: faces with a cross product >= 0 are listed
+    Vector32 pivotOffset;   // mesh units, added to every vertex before rotating
 };
 
 // Room for two objects and the end marker.

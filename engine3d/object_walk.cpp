@@ -16,9 +16,9 @@ namespace {
 // Every drawn object inherits the BaseEntry's motion.
 void SetupObject(const SceneObject& object) {
     for (int i = 0; i < 3; ++i) EffectiveAngles[i] = static_cast<uint16_t>(object.angles[i] + BaseEntry.angles[i]);
-    Translation = Vector32{WrapAdd(object.position.x, BaseEntry.position.x),
-                           WrapAdd(object.position.y, BaseEntry.position.y),
-                           WrapAdd(object.position.z, BaseEntry.position.z)};
+    Translation =
+        Vector32{WrapAdd(object.position.x, BaseEntry.position.x), WrapAdd(object.position.y, BaseEntry.position.y),
+                 WrapAdd(object.position.z, BaseEntry.position.z)};
     CurrentPivotOffset = object.pivotOffset;
     CurrentCullSense = object.cullSense;
     CurrentMaterialBase = object.materialBase;

@@ -51,10 +51,10 @@ int16_t Signed16(uint16_t v) { return static_cast<int16_t>(v); }
 // The per-row texture step from one coordinate to another over dy rows:
 // each half a 16-bit difference divided with truncation.
 uint32_t CoordStep(uint32_t from, uint32_t to, int32_t dy) {
-    const auto du = static_cast<uint16_t>(
-        DivideByRows(Signed16(static_cast<uint16_t>(UpperHalf(to) - UpperHalf(from))), dy));
-    const auto dv = static_cast<uint16_t>(
-        DivideByRows(Signed16(static_cast<uint16_t>(LowerHalf(to) - LowerHalf(from))), dy));
+    const auto du =
+        static_cast<uint16_t>(DivideByRows(Signed16(static_cast<uint16_t>(UpperHalf(to) - UpperHalf(from))), dy));
+    const auto dv =
+        static_cast<uint16_t>(DivideByRows(Signed16(static_cast<uint16_t>(LowerHalf(to) - LowerHalf(from))), dy));
     return Pack(du, dv);
 }
 
@@ -123,16 +123,16 @@ bool ShapeFace(FaceShape& f) {
 
     // From edge AC to B.
     const bool widthFromSlopes = f.dyAB != 0 && f.slopeAB != f.slopeAC;
-    const int32_t width = widthFromSlopes ? WrapMul(WrapSub(f.slopeAB, f.slopeAC), f.dyAB)
-                                          : WrapSub(f.b.position, f.a.position);
+    const int32_t width =
+        widthFromSlopes ? WrapMul(WrapSub(f.slopeAB, f.slopeAC), f.dyAB) : WrapSub(f.b.position, f.a.position);
     if (width == 0) return false;
 
     // Along AB when B lies left of AC. With AB and AC on one line the top
     // half is at most a pixel wide and takes the step along AC.
     f.rowStep = 0;
     if (f.dyAB != 0) {
-        f.rowStep = f.slopeAB < f.slopeAC ? CoordStep(f.a.coord, f.b.coord, f.dyAB)
-                                          : CoordStep(f.a.coord, f.c.coord, f.dyAC);
+        f.rowStep =
+            f.slopeAB < f.slopeAC ? CoordStep(f.a.coord, f.b.coord, f.dyAB) : CoordStep(f.a.coord, f.c.coord, f.dyAC);
     }
     f.pixelStep = PixelStep(f.a, f.b, f.c, f.dyAB, f.dyAC, width);
     return true;

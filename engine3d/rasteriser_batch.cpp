@@ -204,8 +204,7 @@ void PlanLanes(const LaneShape& f, const LaneSteps& s, int first, BatchRows& row
     const Ints topFirst = lanes::Max(f.yA, Ints{} + TopRow);
     const Ints topMiddle = lanes::Min(f.yB, Ints{} + RowLimit);
     const Ints topOffset = RowOffset(topFirst);
-    const Ints topStartLeft =
-        lanes::WrapAdd(lanes::WrapAdd(f.a.position, lanes::WrapMul(topSkip, topLeft)), topOffset);
+    const Ints topStartLeft = lanes::WrapAdd(lanes::WrapAdd(f.a.position, lanes::WrapMul(topSkip, topLeft)), topOffset);
     const Ints topStartRight = lanes::WrapAdd(
         lanes::WrapAdd(lanes::WrapAdd(f.a.position, Ints{} + 0x7FFF), lanes::WrapMul(topSkip, topRight)), topOffset);
     const Words topStartCoord = f.a.coord + lanes::HalvesTimes(topStep, topSkip);
@@ -215,13 +214,12 @@ void PlanLanes(const LaneShape& f, const LaneSteps& s, int first, BatchRows& row
     // with row max(yA, 1)'s offset.
     const Ints onAC = lanes::WrapAdd(lanes::WrapMul(f.slopeAC, f.dyAB), f.a.position);
     const Ints middleLeft = lanes::WrapAdd(lanes::Min(onAC, f.b.position), topOffset);
-    const Ints middleRight =
-        lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, f.b.position), Ints{} + 0x7FFF), topOffset);
+    const Ints middleRight = lanes::WrapAdd(lanes::WrapAdd(lanes::Max(onAC, f.b.position), Ints{} + 0x7FFF), topOffset);
 
     // Where the left edge's texture coordinate reaches row yB (row 133 for
     // a top half cut there): after the top half's rows, or dyAB rows on.
-    const Words middleCoord = lanes::Select(hasTop, topStartCoord, f.a.coord) +
-                              topStep * Words(lanes::Select(hasTop, topRows, f.dyAB));
+    const Words middleCoord =
+        lanes::Select(hasTop, topStartCoord, f.a.coord) + topStep * Words(lanes::Select(hasTop, topRows, f.dyAB));
     Ints left = lanes::Select(hasTop, topStartLeft, middleLeft);
     Ints right = lanes::Select(hasTop, topStartRight, middleRight);
     Words coord = lanes::Select(hasTop, topStartCoord, middleCoord);

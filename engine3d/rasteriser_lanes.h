@@ -62,9 +62,7 @@ inline Doubles ToDoubles(Ints v) {
 
 // Truncated toward zero. A value beyond 32 bits (only -2^31 / -1 can give
 // one) converts to -2^31, as the instruction does.
-inline Ints Truncated(Doubles v) {
-    return Ints(_mm_unpacklo_epi64(_mm_cvttpd_epi32(v.low), _mm_cvttpd_epi32(v.high)));
-}
+inline Ints Truncated(Doubles v) { return Ints(_mm_unpacklo_epi64(_mm_cvttpd_epi32(v.low), _mm_cvttpd_epi32(v.high))); }
 
 inline Doubles Select(Ints mask, Doubles yes, Doubles no) {
     const __m128i low = _mm_shuffle_epi32(__m128i(mask), 0x50), high = _mm_shuffle_epi32(__m128i(mask), 0xFA);

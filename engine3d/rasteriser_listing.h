@@ -17,7 +17,7 @@ void ForEachListedFace(Draw draw) {
         const uint16_t k = LowerHalf(FaceList[i]);
         if (k == 0xFFFF) break;
         if (k >= FaceRecordCapacity) continue;
-        const uint16_t (&record)[3] = FaceRecords[k];
+        const uint16_t(&record)[3] = FaceRecords[k];
         const int slot = record[2] & 3;
         draw(static_cast<uint16_t>(record[0] >> 2), static_cast<uint16_t>(record[1] >> 2),
              static_cast<uint16_t>(record[2] >> 2), FaceTextureTable[slot]);

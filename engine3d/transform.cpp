@@ -60,7 +60,7 @@ void BuildRotationMatrix(uint16_t first, uint16_t second, uint16_t third) {
     const int32_t p = WrapMul(kB, kA) >> 15;
     const int32_t q = WrapMul(sB, kA) >> 15;
 
-    int32_t (&m)[3][3] = RotationMatrix;
+    int32_t(&m)[3][3] = RotationMatrix;
     // Where a sum is negated, the negation comes before the flooring shift.
     m[0][0] = WrapSub(WrapMul(sB, sC), WrapMul(p, kC)) >> 15;
     m[0][1] = WrapMul(sA, kC) >> 15;
@@ -82,7 +82,7 @@ void TransformObjectVertices(const uint16_t* mesh) {
     const Matrix matrix{{{RotationMatrix[0][0], RotationMatrix[0][1], RotationMatrix[0][2]},
                          {RotationMatrix[1][0], RotationMatrix[1][1], RotationMatrix[1][2]},
                          {RotationMatrix[2][0], RotationMatrix[2][1], RotationMatrix[2][2]}}};
-    const int32_t (&m)[3][3] = matrix.m;
+    const int32_t(&m)[3][3] = matrix.m;
     const bool hasNormals = MeshHasNormals(mesh);
     const Vector32 pivot = CurrentPivotOffset;
     const int32_t tx = WrapMul(Translation.x, PositionScale);

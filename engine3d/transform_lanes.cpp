@@ -63,7 +63,7 @@ void LoadRecords(const uint16_t* words, __m128i (&out)[3]) {
 
 // Four vertices' results, as the arrays hold them.
 struct LaneVertices {
-    __m128i screen;  // ScreenX in the low four words, ScreenY in the high four
+    __m128i screen;    // ScreenX in the low four words, ScreenY in the high four
     __m128i depthKey;  // in the low four words
     __m128i envCoord;
 };
@@ -110,8 +110,8 @@ __m128i LowWords(__m128i a, __m128i b) {
         LoadRecords(normalWords, n);
         const Coordinate normal[3] = {Split(n[0]), Split(n[1]), Split(n[2])};
         const __m128i a = WrapDotLanes(matrix.m[0], normal), b = WrapDotLanes(matrix.m[1], normal);
-        const __m128i packed = _mm_or_si128(_mm_and_si128(a, _mm_set1_epi32(static_cast<int>(0xFFFF0000u))),
-                                            _mm_srli_epi32(b, 16));
+        const __m128i packed =
+            _mm_or_si128(_mm_and_si128(a, _mm_set1_epi32(static_cast<int>(0xFFFF0000u))), _mm_srli_epi32(b, 16));
         out.envCoord = _mm_add_epi32(packed, _mm_set1_epi32(static_cast<int>(EnvCoordOrigin)));
     } else {
         out.envCoord = _mm_set1_epi32(static_cast<int>(EnvCoordOrigin));
@@ -152,10 +152,9 @@ void TransformObjectVerticesInLanes(const uint16_t* mesh) {
         for (int c = 0; c < 3; ++c) matrix.m[r][c] = _mm_set1_epi32(RotationMatrix[r][c]);
     }
     const Vector32 pivot = CurrentPivotOffset;
-    const LaneOffsets offsets{
-        {_mm_set1_epi32(pivot.x), _mm_set1_epi32(pivot.y), _mm_set1_epi32(pivot.z)},
-        {_mm_set1_epi32(WrapMul(Translation.x, 256)), _mm_set1_epi32(WrapMul(Translation.y, 256)),
-         _mm_set1_epi32(WrapMul(Translation.z, 256))}};
+    const LaneOffsets offsets{{_mm_set1_epi32(pivot.x), _mm_set1_epi32(pivot.y), _mm_set1_epi32(pivot.z)},
+                              {_mm_set1_epi32(WrapMul(Translation.x, 256)), _mm_set1_epi32(WrapMul(Translation.y, 256)),
+                               _mm_set1_epi32(WrapMul(Translation.z, 256))}};
     const bool hasNormals = MeshHasNormals(mesh);
     const uint16_t* vertices = mesh + mesh[MeshVertexArrayWord] / 2;
     const uint16_t* normals = hasNormals ? mesh + mesh[MeshNormalArrayWord] / 2 : nullptr;

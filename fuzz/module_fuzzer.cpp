@@ -35,11 +35,15 @@ struct Card {
 // Where the machine's jumpers put each card.
 const Card Cards[] = {
     {"sb",
-     {.deviceCode = music::MusicDevice::SoundBlaster, .port = SoundBlasterCard.port, .irq = SoundBlasterCard.irq,
+     {.deviceCode = music::MusicDevice::SoundBlaster,
+      .port = SoundBlasterCard.port,
+      .irq = SoundBlasterCard.irq,
       .rateIndex = show::MixRateIndex},
      false},
     {"sbpro",
-     {.deviceCode = music::MusicDevice::SoundBlasterPro, .port = SoundBlasterCard.port, .irq = SoundBlasterCard.irq,
+     {.deviceCode = music::MusicDevice::SoundBlasterPro,
+      .port = SoundBlasterCard.port,
+      .irq = SoundBlasterCard.irq,
       .rateIndex = show::MixRateIndex},
      false},
     {"gus", {.deviceCode = music::MusicDevice::GravisUltrasound, .port = GusCard.port, .irq = GusCard.irq}, true},

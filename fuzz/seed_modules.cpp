@@ -20,8 +20,10 @@ using music_test::On;
 using music_test::Pattern;
 
 Instrument Looped(int length) {
-    return Instrument{.sample = music_test::SquareWave(length), .loopStart = 0,
-                      .loopEnd = static_cast<uint32_t>(length), .looped = true};
+    return Instrument{.sample = music_test::SquareWave(length),
+                      .loopStart = 0,
+                      .loopEnd = static_cast<uint32_t>(length),
+                      .looped = true};
 }
 
 Instrument OneShot(int length) { return Instrument{.sample = music_test::SquareWave(length, 8)}; }
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::pair<const char*, std::function<ModulePlan()>> seeds[] = {
-        {"every_command", EveryCommand},   {"specials_and_volumes", SpecialsAndVolumes},
+        {"every_command", EveryCommand},    {"specials_and_volumes", SpecialsAndVolumes},
         {"loops_and_jumps", LoopsAndJumps}, {"pitch_extremes", PitchExtremes},
         {"32_channels", ThirtyTwoChannels}, {"slow_tempos", SlowTempos},
     };

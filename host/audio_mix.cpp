@@ -8,8 +8,8 @@ AudioMix::AudioMix(const std::vector<pc::AudioOutput*>& sources, double deviceRa
                    size_t deviceBufferFrames, double jitterMargin)
     : channels_(deviceChannels), scratch_(deviceBufferFrames * static_cast<size_t>(deviceChannels)) {
     for (pc::AudioOutput* source : sources) {
-        streams_.push_back(std::make_unique<AudioStream>(*source, deviceRate, deviceChannels, deviceBufferFrames,
-                                                      jitterMargin));
+        streams_.push_back(
+            std::make_unique<AudioStream>(*source, deviceRate, deviceChannels, deviceBufferFrames, jitterMargin));
     }
 }
 

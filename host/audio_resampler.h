@@ -50,9 +50,9 @@ private:
     // floor(p) - taps/2 + 1 .. floor(p) + taps/2.
     int taps_;
     uint64_t baseStep_;
-    uint64_t step_;      // input frames per output frame, 32.32 fixed point
-    uint64_t position_;  // of the next output frame in `input_`, 32.32 fixed point
-    std::vector<float> table_;  // (Phases + 1) rows of taps_ coefficients
+    uint64_t step_;                          // input frames per output frame, 32.32 fixed point
+    uint64_t position_;                      // of the next output frame in `input_`, 32.32 fixed point
+    std::vector<float> table_;               // (Phases + 1) rows of taps_ coefficients
     std::vector<std::vector<float>> input_;  // per channel
 };
 

@@ -7,8 +7,8 @@ namespace host {
 
 namespace {
 
-constexpr double SteeringGain = 0.02;      // speed change per unit of relative latency error
-constexpr double ErrorSmoothing = 0.05;    // per device buffer
+constexpr double SteeringGain = 0.02;    // speed change per unit of relative latency error
+constexpr double ErrorSmoothing = 0.05;  // per device buffer
 
 }  // namespace
 

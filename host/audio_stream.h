@@ -17,9 +17,9 @@ namespace host {
 
 class AudioStream {
 public:
-    static constexpr double JitterMargin = 0.030;   // seconds of input beyond one device buffer
+    static constexpr double JitterMargin = 0.030;  // seconds of input beyond one device buffer
     static constexpr double MaxSpeedChange = 0.005;
-    static constexpr double MaxExcess = 0.150;      // seconds above the target before input is dropped
+    static constexpr double MaxExcess = 0.150;  // seconds above the target before input is dropped
     static constexpr double FadeSeconds = 0.003;
 
     // deviceBufferFrames: how many frames the device asks for at a time;

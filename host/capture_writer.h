@@ -63,11 +63,11 @@ private:
     void Fail(uint64_t number, std::string message);  // with mutex_ held
 
     std::mutex mutex_;
-    std::condition_variable jobCame_;   // or the writer is closing
-    std::condition_variable jobDone_;   // or one left the queue
+    std::condition_variable jobCame_;  // or the writer is closing
+    std::condition_variable jobDone_;  // or one left the queue
     std::deque<Job> queue_;
     size_t queueLimit_;
-    std::set<uint64_t> writing_;        // numbers of the jobs under way
+    std::set<uint64_t> writing_;  // numbers of the jobs under way
     uint64_t given_ = 0;
     std::optional<Failed> failed_;
     bool closing_ = false;

@@ -25,8 +25,7 @@ bool ParseItem(std::string_view item, std::set<uint32_t>& frames) {
     if (dash == std::string_view::npos) {
         if (slash != std::string_view::npos || !ParseFrame(item, first)) return false;  // a step needs a range
         last = first;
-    } else if (!ParseFrame(item.substr(0, dash), first) || !ParseFrame(item.substr(dash + 1), last) ||
-               last < first) {
+    } else if (!ParseFrame(item.substr(0, dash), first) || !ParseFrame(item.substr(dash + 1), last) || last < first) {
         return false;
     }
     for (uint32_t f = first;; f += step) {

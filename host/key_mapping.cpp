@@ -12,10 +12,9 @@ struct Row {
     const char* keys;
     uint8_t firstScan;
 };
-constexpr Row Rows[] = {{"1234567890-=", 0x02}, {"qwertyuiop[]", 0x10}, {"asdfghjkl;'`", 0x1E},
-                        {"zxcvbnm,./", 0x2C}};
-constexpr Row ShiftedRows[] = {{"!@#$%^&*()_+", 0x02}, {"QWERTYUIOP{}", 0x10}, {"ASDFGHJKL:\"~", 0x1E},
-                               {"ZXCVBNM<>?", 0x2C}};
+constexpr Row Rows[] = {{"1234567890-=", 0x02}, {"qwertyuiop[]", 0x10}, {"asdfghjkl;'`", 0x1E}, {"zxcvbnm,./", 0x2C}};
+constexpr Row ShiftedRows[] = {
+    {"!@#$%^&*()_+", 0x02}, {"QWERTYUIOP{}", 0x10}, {"ASDFGHJKL:\"~", 0x1E}, {"ZXCVBNM<>?", 0x2C}};
 
 uint8_t ScanFor(char c) {
     for (const auto* rows : {Rows, ShiftedRows}) {

@@ -113,10 +113,12 @@ const OptionRule Rules[] = {
     {"--io-trace", "FILE", "every port access",
      [](Options& o, const std::string& v) { return TakePath(v, o.ioTraceFile); }, "--io-trace needs a file name"},
     {"--view", "scanlines|mixed",
-     "the window's and the video's picture: the scanlines as the VGA\nsends them, or each three mixed into one row (default)",
+     "the window's and the video's picture: the scanlines as the VGA\nsends them, or each three mixed into one row "
+     "(default)",
      [](Options& o, const std::string& v) { return TakeView(v, o.view); }, "--view must be scanlines or mixed"},
     {"--video", "FILE",
-     "the show as a video with its sound, at the display's 70.086 Hz:\n.mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC), .webm (VP9, Opus)",
+     "the show as a video with its sound, at the display's 70.086 Hz:\n.mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC), "
+     ".webm (VP9, Opus)",
      [](Options& o, const std::string& v) { return TakePath(v, o.videoFile); }, "--video needs a file name"},
     {"--video-size", "WxH", "the video's size (default 960x720); the picture keeps 4:3",
      [](Options& o, const std::string& v) { return TakeVideoSize(v, o); },
@@ -144,8 +146,7 @@ bool OutputsApart(const Options& o, std::string& error) {
     for (size_t i = 0; i < files.size(); ++i) {
         for (size_t j = i + 1; j < files.size(); ++j) {
             if (!SameOutputFile(*files[i].path, *files[j].path)) continue;
-            error = std::string(files[i].option) + " and " + files[j].option + " name the same file " +
-                    *files[j].path;
+            error = std::string(files[i].option) + " and " + files[j].option + " name the same file " + *files[j].path;
             return false;
         }
     }
@@ -156,11 +157,8 @@ bool OutputsApart(const Options& o, std::string& error) {
 
 std::vector<OutputFile> OutputFiles(const Options& o) {
     const OutputFile all[] = {
-        {"--wav", &o.wavFile},
-        {"--trace", &o.traceFile},
-        {"--console", &o.consoleFile},
-        {"--io-trace", &o.ioTraceFile},
-        {"--video", &o.videoFile},
+        {"--wav", &o.wavFile},          {"--trace", &o.traceFile}, {"--console", &o.consoleFile},
+        {"--io-trace", &o.ioTraceFile}, {"--video", &o.videoFile},
     };
     std::vector<OutputFile> named;
     for (const OutputFile& f : all) {

@@ -26,8 +26,8 @@ struct Options {
     std::optional<uint8_t> irq;
     CardJumpers sb{true, pc::SoundBlasterJumpers{}.port, pc::SoundBlasterJumpers{}.irq};
     CardJumpers gus{true, pc::GusJumpers{}.port, pc::GusJumpers{}.irq};
-    std::string keys;              // typed at start
-    std::optional<uint32_t> keyAt; // display frame of a key press
+    std::string keys;               // typed at start
+    std::optional<uint32_t> keyAt;  // display frame of a key press
     std::set<uint32_t> captureFrames;
     std::string captureDir = "captures";  // also where the window's screenshots go
     std::string wavFile;

@@ -121,15 +121,15 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
         colours[c].green = ScaleDacComponent(palette[c * 3 + 1]);
         colours[c].blue = ScaleDacComponent(palette[c * 3 + 2]);
     }
-    return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, colours, pixels.data(),
-                    static_cast<size_t>(width), error);
+    return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, colours, pixels.data(), static_cast<size_t>(width),
+                    error);
 }
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<RgbPixel>& pixels,
                  std::string* error) {
     static_assert(sizeof(RgbPixel) == 3);
-    return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr,
-                    reinterpret_cast<const uint8_t*>(pixels.data()), static_cast<size_t>(width) * 3, error);
+    return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, reinterpret_cast<const uint8_t*>(pixels.data()),
+                    static_cast<size_t>(width) * 3, error);
 }
 
 }  // namespace host

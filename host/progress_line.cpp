@@ -38,8 +38,7 @@ std::string FormatProgress(const ProgressFigures& f) {
     return text;
 }
 
-ProgressLine::ProgressLine(FILE* terminal, uint32_t expectedFrames)
-    : terminal_(terminal), expected_(expectedFrames) {}
+ProgressLine::ProgressLine(FILE* terminal, uint32_t expectedFrames) : terminal_(terminal), expected_(expectedFrames) {}
 
 FILE* ProgressLine::Terminal(bool wanted) { return wanted && ::isatty(STDERR_FILENO) ? stderr : nullptr; }
 

@@ -18,8 +18,8 @@ namespace host {
 constexpr uint32_t ShowLengthFrames = 9700;
 
 struct ProgressFigures {
-    uint32_t frame;         // display frames done
-    uint32_t expected;      // of about this many
+    uint32_t frame;     // display frames done
+    uint32_t expected;  // of about this many
     double emulatedSeconds;
     double wallSeconds;
 };

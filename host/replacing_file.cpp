@@ -17,8 +17,8 @@ namespace {
 std::string TemporaryName(const std::string& path) {
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path p(path);
-    const std::string name = "." + p.filename().string() + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(serial++) + ".part";
+    const std::string name =
+        "." + p.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".part";
     return (p.parent_path() / name).string();
 }
 

@@ -50,9 +50,9 @@ bool RowWaitWatch::Stalled(int16_t event, uint16_t row, pc::Time now) {
 
 std::string SilentCardReason(const Options& options, const pc::Pic& pic) {
     const bool gus = show::DeviceCode == show::GravisUltrasound;
-    const std::string card = gus                                          ? "Gravis UltraSound"
+    const std::string card = gus                                         ? "Gravis UltraSound"
                              : show::DeviceCode == show::SoundBlasterPro ? "Sound Blaster Pro"
-                                                                          : "Sound Blaster";
+                                                                         : "Sound Blaster";
     const CardJumpers& jumpers = gus ? options.gus : options.sb;
     const std::string option = gus ? "--gus" : "--sb";
     const std::string named = Place(show::DevicePort, show::DeviceIrq);

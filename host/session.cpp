@@ -177,9 +177,8 @@ void Session::FlushCapture() {
     } else if (options_.captureView == View::Mixed) {
         // The view is drawn on the writer's threads too.
         auto frame = std::make_shared<const pc::DisplayFrame>(std::move(*pending_));
-        captures_->Queue([path = path.string(), frame](std::string& error) {
-            return WriteMixedFramePng(path, *frame, &error);
-        });
+        captures_->Queue(
+            [path = path.string(), frame](std::string& error) { return WriteMixedFramePng(path, *frame, &error); });
     } else if (pending_->textMode) {
         Say("display frame " + std::to_string(pendingNumber_) + " was in text mode; not captured");
     } else {
@@ -287,7 +286,7 @@ int Session::Run() {
     }
     if (progress_) progress_->Finish();
     CloseFiles();
-    WatchForStop(machine_.now());  // a signal while the files were closed
+    WatchForStop(machine_.now());                 // a signal while the files were closed
     if (writeFailed_) return OutputFailedStatus;  // already said
     if (ending_) {
         std::fprintf(stderr, "trichrome: %s\n", ending_->message.c_str());

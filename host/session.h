@@ -105,7 +105,7 @@ private:
     uint16_t lastFrame_ = 0;
     bool keyPressed_ = false;
     std::set<uint32_t> shownCaptures_;
-    std::unique_ptr<CaptureWriter> captures_;  // with --capture-frames
+    std::unique_ptr<CaptureWriter> captures_;    // with --capture-frames
     std::unique_ptr<pc::DisplayFrame> pending_;  // the last picture of a captured frame number
     uint16_t pendingNumber_ = 0;
     pc::DisplayFrame scratch_;

@@ -198,8 +198,7 @@ bool WavWriter::Close(std::string& error) {
     if (regular && st.st_size > end && ::ftruncate(fd_, end) != 0 && !failed()) NoteWriteError();
     const std::vector<uint8_t> header = Header();
     // A pipe or a device cannot take the header back at the start.
-    if (regular && ::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) &&
-        !failed()) {
+    if (regular && ::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) && !failed()) {
         NoteWriteError();
     }
     if (::close(fd_) != 0 && !failed()) NoteWriteError();

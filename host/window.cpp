@@ -41,10 +41,13 @@ bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     switch (sym) {
         case SDLK_LSHIFT: key = KeyForNamedKey(NamedKey::LeftShift); return true;
         case SDLK_RSHIFT: key = KeyForNamedKey(NamedKey::RightShift); return true;
-        case SDLK_LCTRL: case SDLK_RCTRL: key = KeyForNamedKey(NamedKey::Ctrl); return true;
-        case SDLK_LALT: case SDLK_RALT: key = KeyForNamedKey(NamedKey::Alt); return true;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: key = KeyForNamedKey(NamedKey::Ctrl); return true;
+        case SDLK_LALT:
+        case SDLK_RALT: key = KeyForNamedKey(NamedKey::Alt); return true;
         case SDLK_ESCAPE: key = KeyForNamedKey(NamedKey::Escape); return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: key = KeyForNamedKey(NamedKey::Enter); return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = KeyForNamedKey(NamedKey::Enter); return true;
         case SDLK_BACKSPACE: key = KeyForNamedKey(NamedKey::Backspace); return true;
         case SDLK_TAB: key = KeyForNamedKey(NamedKey::Tab); return true;
         case SDLK_UP: key = KeyForNamedKey(NamedKey::Up); return true;
@@ -129,8 +132,13 @@ class ShowWindow {
 public:
     ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine,
                const Options& options)
-        : window_(window), screen_(renderer), session_(session), machine_(machine), options_(options),
-          view_(options.view), screenEvent_(SDL_RegisterEvents(1)) {}
+        : window_(window),
+          screen_(renderer),
+          session_(session),
+          machine_(machine),
+          options_(options),
+          view_(options.view),
+          screenEvent_(SDL_RegisterEvents(1)) {}
 
     int Run();
 
@@ -203,9 +211,7 @@ int ShowWindow::Run() {
         SDL_Event e;
         newScreen_ = redraw_ = false;
         if (SDL_WaitEventTimeout(&e, Timeout())) {
-            do {
-                OnEvent(e);
-            } while (SDL_PollEvent(&e));
+            do { OnEvent(e); } while (SDL_PollEvent(&e));
         }
         if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
         if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();

@@ -17,16 +17,16 @@ constexpr uint8_t DefaultAmplification = 48;
 
 struct TimerCallbackRecord {
     platform::FarAddress routine;
-    uint16_t rate;              // Hz
-    InterruptSlot slot;         // IRQ 0's vector and the handler it had
+    uint16_t rate;       // Hz
+    InterruptSlot slot;  // IRQ 0's vector and the handler it had
     bool TimerCallbackInstalled;
 };
 
 extern uint8_t DeviceKind;
-extern bool StereoOutput;      // Sound Blaster Pro only
+extern bool StereoOutput;  // Sound Blaster Pro only
 extern uint16_t DevicePort;
 extern uint8_t DeviceIrq;
-extern uint8_t RateIndex;      // as initialise was given it; stop sets the rate again
+extern uint8_t RateIndex;  // as initialise was given it; stop sets the rate again
 extern uint8_t Amplification;
 extern bool PlaybackStarted;
 extern InterruptSlot DeviceVectorSlot;

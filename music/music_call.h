@@ -28,7 +28,7 @@ constexpr uint8_t GravisUltrasound = 0x01;
 
 struct MusicArguments {
     // Initialise.
-    uint8_t deviceCode = 0;   // bit 7 stereo, bit 6 16-bit sums, bits 0..5 DeviceKind
+    uint8_t deviceCode = 0;  // bit 7 stereo, bit 6 16-bit sums, bits 0..5 DeviceKind
     uint16_t port = 0;
     uint8_t irq = 0;
     uint8_t rateIndex = 0;
@@ -38,7 +38,7 @@ struct MusicArguments {
     uint8_t order = 0;
     // Install timer callback.
     platform::InterruptHandler callback = nullptr;
-    uint16_t rate = 0;        // Hz
+    uint16_t rate = 0;  // Hz
     // Set amplification.
     uint8_t amplification = 0;
 };

@@ -8,8 +8,8 @@ namespace music {
 
 namespace {
 
-constexpr uint32_t PeriodScale = 133808;      // 16 x 8363
-constexpr uint32_t PeriodClock = 14317056;    // Hz x period
+constexpr uint32_t PeriodScale = 133808;        // 16 x 8363
+constexpr uint32_t PeriodClock = 14317056;      // Hz x period
 constexpr uint32_t SmallestScaledPeriod = 219;  // keeps the quotient in 16 bits
 
 uint16_t NotePeriod(int channel, uint8_t note) {

@@ -5,8 +5,7 @@
 namespace music {
 
 // Periods of C .. B in the lowest octave, for a C2 speed of 8363.
-inline constexpr uint16_t PeriodTable[12] = {1712, 1616, 1524, 1440, 1356, 1280,
-                                             1208, 1140, 1076, 1016, 960,  907};
+inline constexpr uint16_t PeriodTable[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
 
 constexpr uint8_t NoNote = 0xFF;
 constexpr uint8_t NoteOff = 0xFE;

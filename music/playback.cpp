@@ -17,7 +17,7 @@ constexpr uint8_t AllIrqsUnmasked = 0x00;
 
 // What the functions of MusicCall ask of an output driver.
 struct OutputDriver {
-    bool (*initialise)();    // true on failure
+    bool (*initialise)();  // true on failure
     bool (*outputPossible)();
     void (*startOutput)();
     void (*stopOutput)();

@@ -67,9 +67,7 @@ public:
         return n;
     }
 
-    size_t Available() const {
-        return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);
-    }
+    size_t Available() const { return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire); }
     size_t capacity() const { return samples_.size(); }
 
 private:
@@ -123,7 +121,7 @@ struct AudioFormat {
 struct AudioOutput {
     std::atomic<double> sampleRate{0};  // frames per second; the GF1's follows its active voices
     std::atomic<int> channels{1};
-    std::atomic<int> bitsAsHeard{8};    // 8 for the Sound Blaster family, 16 for the GF1
+    std::atomic<int> bitsAsHeard{8};  // 8 for the Sound Blaster family, 16 for the GF1
     // When the newest frame written starts to sound: a consumer that keeps
     // sound in step with the picture places what it reads by it.
     std::atomic<Time> newestFrameTime{0};

@@ -16,11 +16,11 @@ struct TextScreen {
 
 struct DisplayFrame {
     bool textMode = true;
-    int width = 0;   // graphics: pixels per line
-    int height = 0;  // graphics: lines
-    int lineRepeat = 1;  // graphics: how often each memory row is shown
-    std::vector<uint8_t> pixels;       // colour indices, row-major
-    std::array<uint8_t, 768> dac{};    // 6-bit red, green, blue per colour
+    int width = 0;                   // graphics: pixels per line
+    int height = 0;                  // graphics: lines
+    int lineRepeat = 1;              // graphics: how often each memory row is shown
+    std::vector<uint8_t> pixels;     // colour indices, row-major
+    std::array<uint8_t, 768> dac{};  // 6-bit red, green, blue per colour
     TextScreen text;
     uint64_t retrace = 0;  // count of retraces since reset: the text cursor blinks by it
 };

@@ -19,8 +19,8 @@ constexpr uint8_t FloatingBus = 0xFF;
 }  // namespace
 
 void Dma::Attach(PortBus& bus) {
-    for (uint16_t port : {Channel1AddressPort, Channel1CountPort, SingleMaskPort, ModePort, ClearFlipFlopPort,
-                          Channel1PagePort}) {
+    for (uint16_t port :
+         {Channel1AddressPort, Channel1CountPort, SingleMaskPort, ModePort, ClearFlipFlopPort, Channel1PagePort}) {
         bus.Map(port, this);
     }
 }
@@ -43,9 +43,7 @@ void Dma::Connect(std::function<void()> catchUp, std::function<void()> changed) 
 }
 
 // The page register's bits above the first megabyte reach no memory.
-void Dma::WatchPage() {
-    memory_.WatchRange((uint32_t{page_} << 16) & (PhysicalMemory::Size - 1), 0x10000);
-}
+void Dma::WatchPage() { memory_.WatchRange((uint32_t{page_} << 16) & (PhysicalMemory::Size - 1), 0x10000); }
 
 void Dma::WriteWordByte(uint16_t& base, uint16_t& current, uint8_t value) {
     if (highByteNext_) {

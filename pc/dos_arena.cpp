@@ -2,9 +2,7 @@
 
 namespace pc {
 
-void DosArena::Reset() {
-    blocks_.assign({Block{ProgramSegment, uint32_t{MemoryTop} - ProgramSegment, false}});
-}
+void DosArena::Reset() { blocks_.assign({Block{ProgramSegment, uint32_t{MemoryTop} - ProgramSegment, false}}); }
 
 // Cuts block `index` to `paragraphs`; the rest, less its control block,
 // becomes a free block.

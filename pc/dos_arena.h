@@ -20,7 +20,7 @@ public:
     uint16_t Allocate(uint16_t paragraphs);              // function 48h; 0 when refused
 
     struct Block {
-        uint16_t segment;     // first paragraph after the control block
+        uint16_t segment;  // first paragraph after the control block
         uint32_t paragraphs;
         bool free;
     };

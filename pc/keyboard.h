@@ -33,8 +33,8 @@ public:
     // The BIOS IRQ 1 handler's work; true if more keys wait behind this one.
     bool ServiceInterrupt();
 
-    bool KeyWaiting() const;          // int 16h, function 01h
-    bool TakeKey(uint16_t& key);      // the removal of DOS function 07h
+    bool KeyWaiting() const;      // int 16h, function 01h
+    bool TakeKey(uint16_t& key);  // the removal of DOS function 07h
     int BufferedKeys() const;
     bool BufferFull() const { return Next(Tail()) == Head(); }  // 15 keys: one more would be dropped
 

@@ -55,25 +55,33 @@ Machine::~Machine() {
 }
 
 void Machine::InstallBios() {
-    RegisterHandler([this] {
-        memory_.Write32(BiosTickCount, memory_.Read32(BiosTickCount) + 1);
-        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-    }, &biosTick);
-    RegisterHandler([this] {
-        if (keyboard_.ServiceInterrupt()) pic_.Raise(KeyboardIrq);
-        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-    }, &biosKeyboard);
+    RegisterHandler(
+        [this] {
+            memory_.Write32(BiosTickCount, memory_.Read32(BiosTickCount) + 1);
+            PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        },
+        &biosTick);
+    RegisterHandler(
+        [this] {
+            if (keyboard_.ServiceInterrupt()) pic_.Raise(KeyboardIrq);
+            PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        },
+        &biosKeyboard);
     RegisterHandler([this] { PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi); }, &biosEndOfInterrupt);
-    RegisterHandler([this] {
-        PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
-        PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-    }, &biosSlaveEndOfInterrupt);
+    RegisterHandler(
+        [this] {
+            PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+            PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+        },
+        &biosSlaveEndOfInterrupt);
     // An AT's IRQ 2 line arrives on the slave as IRQ 9; the BIOS ends it
     // there and passes it on as interrupt 0Ah, where IRQ 2 handlers sit.
-    RegisterHandler([this] {
-        PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
-        CallHandler(ReadVector(Irq2Vector));
-    }, &biosIrq9);
+    RegisterHandler(
+        [this] {
+            PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+            CallHandler(ReadVector(Irq2Vector));
+        },
+        &biosIrq9);
     RegisterHandler([] {}, &biosIret);
 }
 
@@ -235,8 +243,9 @@ void Machine::TakeInterrupts() {
         const int vector = pic_.Acknowledge();
         if (vector < 0) return;
         if (handlerDepth_ == DeepestHandlerNesting) {
-            Abort(NestingAbortStatus, "interrupt handlers nested deeper than a real stack holds: an interrupt "
-                                      "kept coming back before its handler had ended");
+            Abort(NestingAbortStatus,
+                  "interrupt handlers nested deeper than a real stack holds: an interrupt "
+                  "kept coming back before its handler had ended");
         }
         // Entered with interrupts disabled; the iret restores the flag.
         interruptFlag_ = false;
@@ -324,9 +333,7 @@ uint8_t Machine::DosReadKey() {
     uint16_t key = 0;
     while (!keyboard_.TakeKey(key)) {
         const bool coming = keyboard_.HasPendingKey() || (hostRequests_.load() & KeysWaiting);
-        if (!coming && !config_.realTime) {
-            Abort(2, "the program waits for a key that no option will type");
-        }
+        if (!coming && !config_.realTime) { Abort(2, "the program waits for a key that no option will type"); }
         Idle(Millisecond);
     }
     interruptFlag_ = flag;

@@ -42,9 +42,8 @@ void ForEachPiece(uint32_t linear, size_t size, Copy copy) {
 }  // namespace
 
 void PhysicalMemory::ReadWrappingBlock(uint32_t linear, uint8_t* to, size_t size) const {
-    ForEachPiece(linear, size, [&](uint32_t at, size_t done, size_t piece) {
-        std::memcpy(to + done, bytes_.data() + at, piece);
-    });
+    ForEachPiece(linear, size,
+                 [&](uint32_t at, size_t done, size_t piece) { std::memcpy(to + done, bytes_.data() + at, piece); });
 }
 
 void PhysicalMemory::WriteBlock(uint32_t linear, const uint8_t* from, size_t size) {

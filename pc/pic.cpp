@@ -7,9 +7,7 @@ constexpr int CascadeIrq = 2;
 }
 
 void Pic::Attach(PortBus& bus) {
-    for (uint16_t port : {MasterCommandPort, MasterMaskPort, SlaveCommandPort, SlaveMaskPort}) {
-        bus.Map(port, this);
-    }
+    for (uint16_t port : {MasterCommandPort, MasterMaskPort, SlaveCommandPort, SlaveMaskPort}) { bus.Map(port, this); }
 }
 
 void Pic::Reset() {
@@ -35,9 +33,7 @@ int Pic::Deliverable(uint8_t requests, uint8_t inService) {
 
 uint8_t Pic::MasterRequests() const {
     uint8_t requests = master_.request & ~master_.mask;
-    if (Deliverable(slave_.request & ~slave_.mask, slave_.inService) >= 0) {
-        requests |= 1u << CascadeIrq;
-    }
+    if (Deliverable(slave_.request & ~slave_.mask, slave_.inService) >= 0) { requests |= 1u << CascadeIrq; }
     return requests;
 }
 

@@ -40,7 +40,7 @@ private:
     int mode_ = 3;
     uint32_t reload_ = 65536;
     bool running_ = false;
-    uint64_t loadTick_ = 0;   // PIT clock at which counting began
+    uint64_t loadTick_ = 0;  // PIT clock at which counting began
     uint64_t nextEdgeTick_ = 0;
 
     // Access state of the control word's low/high byte order.

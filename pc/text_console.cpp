@@ -37,7 +37,9 @@ void TextConsole::Put(uint8_t c) {
     switch (c) {
         case '\r': column = 0; break;
         case '\n': ++row; break;
-        case '\b': if (column > 0) --column; break;
+        case '\b':
+            if (column > 0) --column;
+            break;
         case 7: break;  // bell
         default: {
             const uint32_t cell = Vga::TextBufferLinear + (row * Columns + column) * 2;

@@ -26,9 +26,8 @@ Vga::Vga(Timeline& time, PhysicalMemory& memory) : time_(time), memory_(memory) 
 }
 
 void Vga::Attach(PortBus& bus) {
-    for (uint16_t port : {SequencerIndexPort, SequencerDataPort, DacReadIndexPort, DacWriteIndexPort,
-                          DacDataPort, GraphicsIndexPort, GraphicsDataPort, CrtcIndexPort, CrtcDataPort,
-                          InputStatus1Port}) {
+    for (uint16_t port : {SequencerIndexPort, SequencerDataPort, DacReadIndexPort, DacWriteIndexPort, DacDataPort,
+                          GraphicsIndexPort, GraphicsDataPort, CrtcIndexPort, CrtcDataPort, InputStatus1Port}) {
         bus.Map(port, this);
     }
 }
@@ -83,9 +82,8 @@ void Vga::OnRetraceStart() {
 void Vga::LoadDefaultDac() {
     // The 16 text colours, then a grey ramp; the rest a simple colour cube.
     static constexpr uint8_t Text16[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (int c = 0; c < 256; ++c) {
         uint8_t r, g, b;
         if (c < 16) {
@@ -224,12 +222,11 @@ void Vga::ScanOut(DisplayFrame& frame) const {
 
 void Vga::ScanOutGraphics(DisplayFrame& frame) const {
     const int charClocks = crtc_[HorizontalDisplayEnd] + 1;
-    const int verticalEnd = crtc_[VerticalDisplayEnd] | (crtc_[Overflow] & 0x02) << 7 |
-                            (crtc_[Overflow] & 0x40) << 3;
+    const int verticalEnd = crtc_[VerticalDisplayEnd] | (crtc_[Overflow] & 0x02) << 7 | (crtc_[Overflow] & 0x40) << 3;
     const int lines = verticalEnd + 1;
     int repeat = (crtc_[MaximumScanLine] & 0x1F) + 1;
     if (crtc_[MaximumScanLine] & 0x80) repeat *= 2;  // double scan
-    int step = 2;  // word mode
+    int step = 2;                                    // word mode
     if (crtc_[UnderlineLocation] & 0x40) {
         step = 4;
     } else if (crtc_[ModeControl] & 0x40) {

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-void DosPrintCharacter(char c);          // function 02h
-uint8_t DosReadKeyNoEcho();              // function 07h: waits, no echo, no Ctrl-C check
-void DosPrintString(const char* text);   // function 09h: text ends at '$'
+void DosPrintCharacter(char c);         // function 02h
+uint8_t DosReadKeyNoEcho();             // function 07h: waits, no echo, no Ctrl-C check
+void DosPrintString(const char* text);  // function 09h: text ends at '$'
 
 // Function 48h: the segment of a new block, or 0 when DOS refuses.
 uint16_t DosAllocateMemory(uint16_t paragraphs);

@@ -117,25 +117,16 @@ void Blackout() {
 
 const ShowEvent ShowScript[ShowEventCount] = {
     {WaitKind::Frames, 0, Opening},  // run at once, before any wait
-    {WaitKind::Row, 128, FirstCredit},
-    {WaitKind::Row, 192, SecondCredit},
-    {WaitKind::Row, 256, CrawlersAppear},
-    {WaitKind::Row, 320, AllCrawlersThirdCredit},
+    {WaitKind::Row, 128, FirstCredit},        {WaitKind::Row, 192, SecondCredit},
+    {WaitKind::Row, 256, CrawlersAppear},     {WaitKind::Row, 320, AllCrawlersThirdCredit},
     {WaitKind::Row, 384, FifthCredit},  // the credits run 1, 2, 3, 5, 4
-    {WaitKind::Row, 448, FourthCredit},
-    {WaitKind::Row, 512, ClearCredit},
-    {WaitKind::Row, 520, LogoAppears},
-    {WaitKind::Row, 576, Nothing},
-    {WaitKind::Row, 768, CubeGlowsAppear},
-    {WaitKind::Row, 1088, CrawlersPaint},
-    {WaitKind::Row, 1280, FadeOutFirstHalf},
-    {WaitKind::Row, 1328, SecondTexture},
-    {WaitKind::Frames, 0, MeshFliesIn},
-    {WaitKind::Frames, 240, MeshSlowsDown},
-    {WaitKind::Frames, 160, MeshComesToRest},
-    {WaitKind::Frames, 1280, TetraGlowsAppear},
-    {WaitKind::Row, 2112, FadeOutSecondHalf},
-    {WaitKind::Row, 2162, Blackout},
+    {WaitKind::Row, 448, FourthCredit},       {WaitKind::Row, 512, ClearCredit},
+    {WaitKind::Row, 520, LogoAppears},        {WaitKind::Row, 576, Nothing},
+    {WaitKind::Row, 768, CubeGlowsAppear},    {WaitKind::Row, 1088, CrawlersPaint},
+    {WaitKind::Row, 1280, FadeOutFirstHalf},  {WaitKind::Row, 1328, SecondTexture},
+    {WaitKind::Frames, 0, MeshFliesIn},       {WaitKind::Frames, 240, MeshSlowsDown},
+    {WaitKind::Frames, 160, MeshComesToRest}, {WaitKind::Frames, 1280, TetraGlowsAppear},
+    {WaitKind::Row, 2112, FadeOutSecondHalf}, {WaitKind::Row, 2162, Blackout},
     {WaitKind::Row, 2108, Nothing},  // already passed: one more frame, then the end
 };
 

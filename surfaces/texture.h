@@ -32,8 +32,7 @@ constexpr uint8_t ColourLevelMask = 0x1F;
 // that the ramps of different groups never blend.
 constexpr uint8_t MixColours(uint8_t a, uint8_t b) {
     if ((a & ColourGroupMask) != (b & ColourGroupMask)) return a;
-    return static_cast<uint8_t>((a & ColourGroupMask) |
-                                (((a & ColourLevelMask) + (b & ColourLevelMask)) >> 1));
+    return static_cast<uint8_t>((a & ColourGroupMask) | (((a & ColourLevelMask) + (b & ColourLevelMask)) >> 1));
 }
 
 // palette: 768 bytes of red, green, blue, as in a RIX3 picture.

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int MixRate = 20000;
-constexpr double ClipSum = 341;     // mono Sound Blaster, amplification 48
-constexpr double SideClipSum = 248; // one side of the Sound Blaster Pro
+constexpr double ClipSum = 341;      // mono Sound Blaster, amplification 48
+constexpr double SideClipSum = 248;  // one side of the Sound Blaster Pro
 
 double Decibels(double sum) { return sum > 0 ? 20 * std::log10(sum / ClipSum) : -999; }
 
@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     const module_check::Rendering all = module_check::RenderWithOpenmpt(bytes, MixRate);
     const module_check::Rendering left = module_check::RenderWithOpenmpt(bytes, MixRate, {1, 2, 5, 6});
     const module_check::Rendering right = module_check::RenderWithOpenmpt(bytes, MixRate, {0, 3, 4, 7});
-    std::printf("libopenmpt: %.3f s, %d orders, %d channels, %d samples; sum per unit %.1f\n",
-                all.durationSeconds, all.orders, all.channels, all.samplesInModule, unit);
-    std::printf("%-24s %5s %5s %8s %9s %9s %9s %9s\n", "section", "rows", "", "start s", "rms dB", "peak dB",
-                "left pk", "right pk");
+    std::printf("libopenmpt: %.3f s, %d orders, %d channels, %d samples; sum per unit %.1f\n", all.durationSeconds,
+                all.orders, all.channels, all.samplesInModule, unit);
+    std::printf("%-24s %5s %5s %8s %9s %9s %9s %9s\n", "section", "rows", "", "start s", "rms dB", "peak dB", "left pk",
+                "right pk");
     for (const auto& section : module_check::ShowSections()) {
         const auto level = module_check::LevelOfRows(all, section.firstRow, section.endRow, unit);
         const auto l = module_check::LevelOfRows(left, section.firstRow, section.endRow, unit);

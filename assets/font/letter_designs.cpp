@@ -19,15 +19,18 @@ Stroke RightStem() { return Line(1, 0, 1, 1); }
 // The rounded box of O, also the start of C, G and Q.
 Stroke RoundBox() { return Loop({{0, 0, Bowl}, {1, 0, Bowl}, {1, 1, Bowl}, {0, 1, Bowl}}); }
 // The upper bowl of P and R, down to `bottom`.
-Stroke UpperBowl(double bottom) { return Path({{0, 0}, {1, 0, SmallBowl + 0.5}, {1, bottom, SmallBowl + 0.5}, {0, bottom}}); }
+Stroke UpperBowl(double bottom) {
+    return Path({{0, 0}, {1, 0, SmallBowl + 0.5}, {1, bottom, SmallBowl + 0.5}, {0, bottom}});
+}
 
 }  // namespace
 
 const std::vector<LetterDesign>& LetterDesigns() {
     static const std::vector<LetterDesign> designs = {
         {'A', {Line(0, 1, 0.5, 0), Line(0.5, 0, 1, 1), Line(0.17, 0.66, 0.83, 0.66)}},
-        {'B', {LeftStem(), Path({{0, 0}, {0.86, 0, SmallBowl}, {0.86, Middle, SmallBowl}, {0, Middle}}),
-               Path({{0, Middle}, {1, Middle, SmallBowl + 0.5}, {1, 1, SmallBowl + 0.5}, {0, 1}})}},
+        {'B',
+         {LeftStem(), Path({{0, 0}, {0.86, 0, SmallBowl}, {0.86, Middle, SmallBowl}, {0, Middle}}),
+          Path({{0, Middle}, {1, Middle, SmallBowl + 0.5}, {1, 1, SmallBowl + 0.5}, {0, 1}})}},
         {'C', {Path({{1, 0}, {0, 0, Bowl}, {0, 1, Bowl}, {1, 1}})}},
         {'D', {LeftStem(), Path({{0, 0}, {1, 0, Bowl}, {1, 1, Bowl}, {0, 1}})}},
         {'E', {LeftStem(), Line(0, 0, 1, 0), Line(0, Middle, 0.84, Middle), Line(0, 1, 1, 1)}},
@@ -44,8 +47,13 @@ const std::vector<LetterDesign>& LetterDesigns() {
         {'P', {LeftStem(), UpperBowl(0.55)}},
         {'Q', {RoundBox(), Line(0.62, 0.62, 1.04, 1.04)}},
         {'R', {LeftStem(), UpperBowl(0.55), Line(0.5, 0.55, 1, 1)}},
-        {'S', {Path({{1, 0}, {0, 0, SmallBowl}, {0, Middle, SmallBowl}, {1, Middle, SmallBowl + 0.5},
-                     {1, 1, SmallBowl + 0.5}, {0, 1}})}},
+        {'S',
+         {Path({{1, 0},
+                {0, 0, SmallBowl},
+                {0, Middle, SmallBowl},
+                {1, Middle, SmallBowl + 0.5},
+                {1, 1, SmallBowl + 0.5},
+                {0, 1}})}},
         {'T', {Line(0, 0, 1, 0), Line(0.5, 0, 0.5, 1)}},
         {'U', {Path({{0, 0}, {0, 1, Bowl}, {1, 1, Bowl}, {1, 0}})}},
         {'V', {Line(0, 0, 0.5, 1), Line(0.5, 1, 1, 0)}},

@@ -19,7 +19,7 @@ constexpr double BottomBarCentre = 13.5;
 constexpr double PenHalfWidth = 1.0;   // columns
 constexpr double PenHalfHeight = 1.5;  // scanlines
 constexpr double ColumnAspect = 5.0 / 3.0;
-constexpr int Subsamples = 8;  // per pixel and axis
+constexpr int Subsamples = 8;         // per pixel and axis
 constexpr double OutlineReach = 1.0;  // pixels
 
 struct Vec {

@@ -6,7 +6,7 @@ namespace assets {
 
 constexpr int GlowSpriteCount = 32;
 constexpr int GlowSpriteWidth = 64;
-constexpr int GlowSpriteRows = 32;  // the lower half is these rows mirrored
+constexpr int GlowSpriteRows = 32;                                 // the lower half is these rows mirrored
 constexpr int GlowSpriteBytes = GlowSpriteWidth * GlowSpriteRows;  // 2048
 constexpr int GlowIntensityLevels = 16;
 

@@ -53,7 +53,7 @@ constexpr double RingAngles[3] = {-Pi / 2, Pi / 6, 5 * Pi / 6};
 constexpr double ShadowGap = 0.04;  // the shade that an upper ring casts on a lower one
 
 struct RingHit {
-    double across;  // -1 (inner edge) to 1 (outer edge) of the tube
+    double across;            // -1 (inner edge) to 1 (outer edge) of the tube
     double dx, dy, distance;  // from the ring's centre
 };
 

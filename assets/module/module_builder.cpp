@@ -59,8 +59,8 @@ Module BuildModule(const Score& score) {
     for (size_t i = 0; i < score.instruments.size(); ++i) {
         const Waveform wave = Synthesize(score.instruments[i], params[i]);
         const double peak = params[i].Number("peak", 0.9);
-        shapes.push_back({static_cast<uint8_t>(params[i].Number("glide", 0)),
-                          static_cast<int>(params[i].Number("release", 0))});
+        shapes.push_back(
+            {static_cast<uint8_t>(params[i].Number("glide", 0)), static_cast<int>(params[i].Number("release", 0))});
         params[i].CheckAllUsed();
         module.samples.push_back(EncodeSample(score.instruments[i].name, wave, peak, defaultVolumes[i], overrun));
     }

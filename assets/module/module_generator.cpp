@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> s3m = module_generator::WriteS3m(
-            module_generator::BuildModule(module_generator::ParseScore(ReadFile(argv[1]))));
-        WriteFile(argv[3], format == "s3m" ? std::string(s3m.begin(), s3m.end())
-                                           : module_generator::ShowModuleSource(s3m));
+        const std::vector<uint8_t> s3m =
+            module_generator::WriteS3m(module_generator::BuildModule(module_generator::ParseScore(ReadFile(argv[1]))));
+        WriteFile(argv[3],
+                  format == "s3m" ? std::string(s3m.begin(), s3m.end()) : module_generator::ShowModuleSource(s3m));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "module_generator: %s\n", error.what());
         return 1;

@@ -14,9 +14,7 @@ constexpr int MaxSlide = 14;
 bool IsNote(uint8_t note) { return note < NoteOff; }
 
 // Playback rate of a note relative to C-4.
-double PitchRatio(uint8_t note) {
-    return std::pow(2.0, ((note >> 4) * 12 + (note & 0x0F) - 48) / 12.0);
-}
+double PitchRatio(uint8_t note) { return std::pow(2.0, ((note >> 4) * 12 + (note & 0x0F) - 48) / 12.0); }
 
 // What a channel plays as the walk goes on.
 struct Voice {

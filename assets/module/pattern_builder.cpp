@@ -8,8 +8,7 @@ namespace module_generator {
 namespace {
 
 [[noreturn]] void Fail(const PatternDef& pattern, const std::string& message) {
-    throw std::runtime_error("pattern " + pattern.name + " (line " + std::to_string(pattern.line) +
-                             "): " + message);
+    throw std::runtime_error("pattern " + pattern.name + " (line " + std::to_string(pattern.line) + "): " + message);
 }
 
 uint8_t Transposed(const PatternDef& pattern, uint8_t note, int semitones) {
@@ -19,9 +18,7 @@ uint8_t Transposed(const PatternDef& pattern, uint8_t note, int semitones) {
     return static_cast<uint8_t>((linear / 12) << 4 | linear % 12);
 }
 
-int Scaled(int volume, int percent) {
-    return std::min(64, static_cast<int>(std::lround(volume * percent / 100.0)));
-}
+int Scaled(int volume, int percent) { return std::min(64, static_cast<int>(std::lround(volume * percent / 100.0))); }
 
 Cell UseCell(const PatternDef& pattern, const TrackCell& source, const TrackUse& use,
              const std::vector<int>& defaultVolumes) {

@@ -15,10 +15,10 @@ constexpr uint8_t NoteOff = 0xFE;
 constexpr uint8_t OrderEnd = 0xFF;
 
 struct Cell {
-    uint8_t note = NoNote;     // octave << 4 | semitone, NoteOff or NoNote
-    uint8_t instrument = 0;    // 1-based, 0 = none
-    int volume = -1;           // 0..64, -1 = no volume
-    char command = 0;          // 'A'..'Z', 0 = none
+    uint8_t note = NoNote;   // octave << 4 | semitone, NoteOff or NoNote
+    uint8_t instrument = 0;  // 1-based, 0 = none
+    int volume = -1;         // 0..64, -1 = no volume
+    char command = 0;        // 'A'..'Z', 0 = none
     uint8_t info = 0;
 
     bool HasNoteOrInstrument() const { return note != NoNote || instrument != 0; }
@@ -31,12 +31,12 @@ struct Pattern {
 };
 
 struct Sample {
-    std::string name;             // up to 27 characters
-    std::vector<uint8_t> data;    // unsigned, 0x80 = silence; its size is the sample length
+    std::string name;           // up to 27 characters
+    std::vector<uint8_t> data;  // unsigned, 0x80 = silence; its size is the sample length
     bool looped = false;
-    uint32_t loopStart = 0;       // looped samples loop from here to the end of data
+    uint32_t loopStart = 0;  // looped samples loop from here to the end of data
     uint8_t volume = 64;
-    uint32_t c2Speed = 8363;      // playback rate of note C-4
+    uint32_t c2Speed = 8363;  // playback rate of note C-4
     // Bytes stored right after the sample: a player that reads past the end
     // meets silence (unlooped) or the loop's continuation (looped).
     std::vector<uint8_t> overrun;

@@ -53,8 +53,7 @@ std::vector<uint8_t> Header(const Module& module) {
     return out;
 }
 
-void WriteInstrumentHeader(std::vector<uint8_t>& out, size_t at, const Sample& sample,
-                           uint16_t dataParagraph) {
+void WriteInstrumentHeader(std::vector<uint8_t>& out, size_t at, const Sample& sample, uint16_t dataParagraph) {
     out[at + 0x00] = 1;  // sampled instrument
     PutText(out, at + 0x01, sample.name, 13);
     out[at + 0x0D] = 0;  // high byte of the data's paragraph pointer

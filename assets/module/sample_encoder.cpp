@@ -6,8 +6,7 @@
 
 namespace module_generator {
 
-Sample EncodeSample(const std::string& name, const Waveform& wave, double peak, int volume,
-                    size_t overrunBytes) {
+Sample EncodeSample(const std::string& name, const Waveform& wave, double peak, int volume, size_t overrunBytes) {
     Sample sample;
     sample.name = name;
     sample.volume = static_cast<uint8_t>(volume);
@@ -29,7 +28,8 @@ Sample EncodeSample(const std::string& name, const Waveform& wave, double peak, 
     if (sample.looped) {
         sample.loopStart = static_cast<uint32_t>(wave.loopStart);
         const size_t loopLength = sample.data.size() - sample.loopStart;
-        for (size_t k = 0; k < overrunBytes; ++k) sample.overrun.push_back(sample.data[sample.loopStart + k % loopLength]);
+        for (size_t k = 0; k < overrunBytes; ++k)
+            sample.overrun.push_back(sample.data[sample.loopStart + k % loopLength]);
     } else {
         sample.overrun.assign(overrunBytes, 0x80);
     }

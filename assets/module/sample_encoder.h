@@ -14,7 +14,6 @@ constexpr double MiddleC = 261.6255653;  // Hz of C-4
 // `peak` is the largest magnitude in 0..1 of full scale; `overrunBytes`
 // bytes follow the sample for players that read past its end. Throws
 // std::runtime_error for a sample of 64 KiB or more or an unplayable rate.
-Sample EncodeSample(const std::string& name, const Waveform& wave, double peak, int volume,
-                    size_t overrunBytes);
+Sample EncodeSample(const std::string& name, const Waveform& wave, double peak, int volume, size_t overrunBytes);
 
 }  // namespace module_generator

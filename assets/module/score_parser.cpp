@@ -72,7 +72,10 @@ private:
         std::string word;
         bool quoted = false;
         for (char c : line) {
-            if (c == '"') { quoted = !quoted; continue; }
+            if (c == '"') {
+                quoted = !quoted;
+                continue;
+            }
             if (!quoted && c == '#' && word.empty()) break;  // a comment; '#' inside a word is a sharp
             if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
                 if (!word.empty()) words.push_back(word);
@@ -88,7 +91,9 @@ private:
     int Number(const std::string& word, int base = 10) const {
         size_t used = 0;
         int value = 0;
-        try { value = std::stoi(word, &used, base); } catch (...) { used = 0; }
+        try {
+            value = std::stoi(word, &used, base);
+        } catch (...) { used = 0; }
         if (used != word.size() || word.empty()) Fail("not a number: " + word);
         return value;
     }
@@ -141,8 +146,13 @@ private:
         if (letter == std::string::npos || text[0] == ' ') Fail("not a note: " + text);
         int semitone = static_cast<int>(letter);
         size_t at = 1;
-        if (text[at] == '#') { ++semitone; ++at; }
-        else if (text[at] == 'b') { --semitone; ++at; }
+        if (text[at] == '#') {
+            ++semitone;
+            ++at;
+        } else if (text[at] == 'b') {
+            --semitone;
+            ++at;
+        }
         const int octave = Number(text.substr(at));
         const int linear = octave * 12 + semitone;
         if (linear < 0 || linear >= 8 * 12) Fail("note out of range: " + text);
@@ -268,7 +278,11 @@ private:
         int length = 1;
         // The rows of the token a command goes on: first, first + step, ...
         // (step 0: the first only).
-        struct Effect { char command; uint8_t info; int first, step; };
+        struct Effect {
+            char command;
+            uint8_t info;
+            int first, step;
+        };
         std::vector<Effect> effects;
         while (at < token.size()) {
             const char option = token[at];
@@ -280,7 +294,8 @@ private:
                 if (cell.note == NoNote || cell.note == NoteOff) Fail("an instrument needs a note: " + token);
                 cell.instrument = Slot(value);
             } else {
-                if (value.size() < 3 || !std::isupper(static_cast<unsigned char>(value[0]))) Fail("bad command in " + token);
+                if (value.size() < 3 || !std::isupper(static_cast<unsigned char>(value[0])))
+                    Fail("bad command in " + token);
                 const std::string spread = value.substr(3);
                 Effect effect{value[0], static_cast<uint8_t>(Number(value.substr(1, 2), 16)), 0, 0};
                 if (spread == "+") effect.step = 1;
@@ -293,13 +308,15 @@ private:
         }
         if (length < 1) Fail("a token lasts at least one row: " + token);
         if (cell.volume > 64) Fail("volume above 64: " + token);
-        if (cell.note != NoNote && cell.note != NoteOff && cell.instrument == 0) Fail("note without instrument: " + token);
+        if (cell.note != NoNote && cell.note != NoteOff && cell.instrument == 0)
+            Fail("note without instrument: " + token);
         for (const Effect& effect : effects) {
             if (effect.command == 'G') cell.instrument = 0;  // a portamento keeps the sounding sample
         }
         if (cell.note != NoNote || cell.volume >= 0) Put(context, row, cell, false);
         for (const Effect& effect : effects) {
-            if (effect.first < 0 || effect.first >= length || (effect.step == 0 && effect.first > 0)) Fail("bad command spread in " + token);
+            if (effect.first < 0 || effect.first >= length || (effect.step == 0 && effect.first > 0))
+                Fail("bad command spread in " + token);
             for (int r = effect.first; r < length; r += effect.step) {
                 Cell command;
                 command.command = effect.command;
@@ -357,12 +374,13 @@ private:
             if (line.empty()) continue;
             if (line.size() == 1 && line[0] == "end") break;
             if (line[0] == "cmd" && line.size() == 3 && line[2].size() == 3) {
-                pattern.controls.push_back({Number(line[1]), line[2][0],
-                                            static_cast<uint8_t>(Number(line[2].substr(1), 16))});
+                pattern.controls.push_back(
+                    {Number(line[1]), line[2][0], static_cast<uint8_t>(Number(line[2].substr(1), 16))});
                 continue;
             }
             const int channel = Number(line[0]);
-            if (channel < 0 || channel >= static_cast<int>(score_.channelSettings.size())) Fail("no channel " + line[0]);
+            if (channel < 0 || channel >= static_cast<int>(score_.channelSettings.size()))
+                Fail("no channel " + line[0]);
             std::vector<TrackUse>& uses = pattern.channels[channel];
             uses.clear();
             for (size_t i = 1; i < line.size(); ++i) uses.push_back(Use(line[i]));

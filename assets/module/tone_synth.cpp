@@ -19,7 +19,9 @@ double LowPassGain(double frequency, double cutoff) {
 
 // A sung vowel: three formant resonances over a falling source spectrum.
 double VowelGain(double frequency, const std::string& vowel) {
-    struct Formant { double centre, width, gain; };
+    struct Formant {
+        double centre, width, gain;
+    };
     static const Formant Ah[] = {{700, 130, 1.0}, {1220, 180, 0.5}, {2600, 300, 0.25}};
     static const Formant Oo[] = {{350, 100, 1.0}, {800, 150, 0.35}, {2400, 300, 0.1}};
     const Formant* formants = vowel == "oo" ? Oo : Ah;
@@ -71,13 +73,17 @@ Waveform SynthesizeSustain(SynthParams& p) {
     wave.loopStart = static_cast<int>(std::ceil(std::max(attack, settle))) + 1;
     wave.values.assign(wave.loopStart + loop, 0.0);
 
-    struct Partial { long long cyclesPerLoop; double amplitude, frequency, phase; };
+    struct Partial {
+        long long cyclesPerLoop;
+        double amplitude, frequency, phase;
+    };
     std::vector<Partial> partials;
     for (int v = 0; v < voices; ++v) {
         const long long voiceCycles = cycles + std::llround((v - (voices - 1) / 2.0) * detune);
         for (int k = 1; k * voiceCycles * 2.2 < loop; ++k) {
             const double f = k * voiceCycles * wave.rate / loop;
-            const double a = shape == "vowel" ? VowelGain(f, vowel) / std::sqrt(k) : ShapeAmplitude(shape.c_str(), k, duty);
+            const double a =
+                shape == "vowel" ? VowelGain(f, vowel) / std::sqrt(k) : ShapeAmplitude(shape.c_str(), k, duty);
             partials.push_back({k * voiceCycles, a / voices, f, 2 * Pi * Random(noise)});
         }
     }
@@ -111,7 +117,9 @@ Waveform SynthesizePluck(SynthParams& p) {
     const double cutoff = p.Number("cutoff", 5000);
     const double chorus = p.Number("chorus", 0), sub = p.Number("sub", 0);
     Noise noise(static_cast<uint32_t>(p.Number("seed", 5)));
-    struct Partial { double frequency, amplitude, damping; };
+    struct Partial {
+        double frequency, amplitude, damping;
+    };
     std::vector<Partial> partials;
     const int copies = chorus > 0 ? 2 : 1;
     for (int c = 0; c < copies; ++c) {
@@ -126,8 +134,8 @@ Waveform SynthesizePluck(SynthParams& p) {
         const double phase = 2 * Pi * Random(noise);
         for (size_t i = 0; i < wave.values.size(); ++i) {
             const double t = i / wave.rate;
-            const double envelope = (1 - tail) * std::exp(-t * partial.damping / decay) +
-                                    tail * std::exp(-t * partial.damping / tailDecay);
+            const double envelope =
+                (1 - tail) * std::exp(-t * partial.damping / decay) + tail * std::exp(-t * partial.damping / tailDecay);
             wave.values[i] += partial.amplitude * envelope * std::sin(2 * Pi * partial.frequency * t + phase);
         }
     }
@@ -152,8 +160,8 @@ Waveform SynthesizeBell(SynthParams& p) {
         const double w = 2 * Pi * wave.pitch * t;
         const double modulation = (index * std::exp(-t / indexDecay) + indexFloor) * std::sin(ratio * w);
         const double envelope = (1 - hum) * std::exp(-t / decay) + hum * std::exp(-t / humDecay);
-        wave.values[i] = envelope * std::sin(w + modulation) +
-                         tineLevel * std::exp(-t / tineDecay) * std::sin(tineRatio * w);
+        wave.values[i] =
+            envelope * std::sin(w + modulation) + tineLevel * std::exp(-t / tineDecay) * std::sin(tineRatio * w);
     }
     FadeEnds(wave.values, wave.rate, 0.002, p.Number("fade", 0.08));
     return wave;

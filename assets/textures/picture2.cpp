@@ -87,9 +87,9 @@ const Ball SmallBalls[] = {
     {70.0, 114.0, 7.0, SmallBallGroup},
 };
 const Pipe Pipes[] = {
-    {false, 96.0, 4.5},   // vertical, right of the big ball
-    {true, 98.0, 5.0},    // horizontal, below it
-    {true, 4.0, 2.5},     // thin, along the top edge and through the wrap
+    {false, 96.0, 4.5},  // vertical, right of the big ball
+    {true, 98.0, 5.0},   // horizontal, below it
+    {true, 4.0, 2.5},    // thin, along the top edge and through the wrap
 };
 
 std::optional<uint8_t> ObjectColour(double x, double y) {
@@ -104,9 +104,7 @@ std::optional<uint8_t> ObjectColour(double x, double y) {
 }
 
 // Objects throw a shadow down and to the right onto the ground.
-bool InShadow(double x, double y) {
-    return ObjectColour(x - 4.0, y - 5.0).has_value();
-}
+bool InShadow(double x, double y) { return ObjectColour(x - 4.0, y - 5.0).has_value(); }
 
 }  // namespace
 

@@ -25,9 +25,7 @@ void Put16(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-uint8_t SixBit(double value) {
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(value)), 0, 63));
-}
+uint8_t SixBit(double value) { return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(value)), 0, 63)); }
 
 }  // namespace
 

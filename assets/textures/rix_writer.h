@@ -17,7 +17,9 @@ struct Picture {
     int width = 128;
     int height = 128;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(128 * 128, 0);
-    uint8_t& at(int x, int y) { return pixels[((y % height + height) % height) * width + ((x % width + width) % width)]; }
+    uint8_t& at(int x, int y) {
+        return pixels[((y % height + height) % height) * width + ((x % width + width) % width)];
+    }
 };
 
 // One group's 32 levels through the key colours, spaced evenly, each

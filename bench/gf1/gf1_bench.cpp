@@ -23,8 +23,7 @@ constexpr int TicksPerSecond = 50;
 
 class Card {
 public:
-    explicit Card(int activeVoices)
-        : gus_(pc::GusJumpers{}, time_, [](int) {}) {
+    explicit Card(int activeVoices) : gus_(pc::GusJumpers{}, time_, [](int) {}) {
         gus_.Attach(bus_);
         gus_.Reset();
         port_.Write8(0x4C, 0x07);
@@ -100,10 +99,11 @@ void BM_Gf1OneEmulatedSecond(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(frames);
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Gf1OneEmulatedSecond)
-    ->Args({8, 16})    // the show's module
+    ->Args({8, 16})  // the show's module
     ->Args({16, 16})
     ->Args({32, 32})
     ->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ constexpr uint16_t ModuleSegment = 0x2000;
 ModulePlan BusyModule(int channels) {
     ModulePlan plan;
     plan.channelSettings.clear();
-    for (int channel = 0; channel < channels; ++channel) plan.channelSettings.push_back(static_cast<uint8_t>(channel % 16));
+    for (int channel = 0; channel < channels; ++channel)
+        plan.channelSettings.push_back(static_cast<uint8_t>(channel % 16));
     plan.speed = 3;
     plan.orders = {0, 1, 0xFF};
     Instrument instrument;

@@ -31,9 +31,15 @@ void StereoSecond(benchmark::State& state) {
     bus.Out(Base + pc::SoundBlaster::ResetOffset, 1);
     bus.Out(Base + pc::SoundBlaster::ResetOffset, 0);
     for (uint8_t b : {0xD1, 0x40, 0xCE}) bus.Out(Base + pc::SoundBlaster::WriteOffset, b);
-    for (auto [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{
-             {0x0A, 0x05}, {0x0B, 0x59}, {0x0C, 0}, {0x02, 0}, {0x02, 0}, {0x83, 2}, {0x03, 0xFF}, {0x03, 0x0F},
-             {0x0A, 0x01}}) {
+    for (auto [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
+                                                                        {0x0B, 0x59},
+                                                                        {0x0C, 0},
+                                                                        {0x02, 0},
+                                                                        {0x02, 0},
+                                                                        {0x83, 2},
+                                                                        {0x03, 0xFF},
+                                                                        {0x03, 0x0F},
+                                                                        {0x0A, 0x01}}) {
         bus.Out(port, value);
     }
     for (uint8_t b : {0x48, 0xFF, 0x0F, 0x90}) bus.Out(Base + pc::SoundBlaster::WriteOffset, b);

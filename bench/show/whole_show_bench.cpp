@@ -40,9 +40,13 @@ void WholeShow(benchmark::State& state, const char* device) {
 }
 
 // One show per repetition, timed by the wall clock, five repetitions.
-#define WHOLE_SHOW(card)                                                                                   \
-    BENCHMARK_CAPTURE(WholeShow, card, #card)                                                              \
-        ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kSecond)
+#define WHOLE_SHOW(card)                      \
+    BENCHMARK_CAPTURE(WholeShow, card, #card) \
+        ->Iterations(1)                       \
+        ->Repetitions(5)                      \
+        ->ReportAggregatesOnly(true)          \
+        ->UseRealTime()                       \
+        ->Unit(benchmark::kSecond)
 WHOLE_SHOW(none);
 WHOLE_SHOW(sb);
 WHOLE_SHOW(sbpro);

@@ -52,9 +52,7 @@ bool DosResizeProgramBlock(uint16_t paragraphs) {
     return !dos::Call<Dos>(r).carry;
 }
 
-uint16_t ProgramImageParagraphs() {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__image_paragraphs));
-}
+uint16_t ProgramImageParagraphs() { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__image_paragraphs)); }
 
 void DosTerminate(uint8_t returnCode) { dos::Exit(returnCode); }
 

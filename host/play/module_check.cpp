@@ -71,7 +71,8 @@ std::optional<std::string> ChannelSettingsProblem(const ModuleReader& module) {
         const bool unused = module.Byte(music::ChannelSettingsOffset + slot) == music::UnusedChannel;
         if (unused && firstUnused < 0) firstUnused = slot;
         if (!unused && firstUnused >= 0) {
-            return Format("a gap in the channel settings: channel %ld is unused but channel %ld is set", firstUnused, slot);
+            return Format("a gap in the channel settings: channel %ld is unused but channel %ld is set", firstUnused,
+                          slot);
         }
     }
     return std::nullopt;
@@ -116,14 +117,16 @@ std::optional<std::string> TablesProblem(const ModuleReader& module, Layout& lay
 std::optional<std::string> InstrumentProblem(const ModuleReader& module, const Layout& layout, uint32_t i) {
     const size_t header = 16 * size_t{module.Word(layout.instrumentPointers + 2 * i)};
     const long number = static_cast<long>(i) + 1;
-    if (!module.Holds(header, InstrumentHeaderBytes)) return Format("instrument %ld: its header lies outside the file", number);
+    if (!module.Holds(header, InstrumentHeaderBytes))
+        return Format("instrument %ld: its header lies outside the file", number);
     // Other instrument types have no sample; the player reads their fields
     // all the same, within conventional memory.
     if (module.Byte(header) != SampleType) return std::nullopt;
     const size_t sample = 16 * (size_t{module.Byte(header + SampleHighParagraphOffset)} << 16 |
                                 module.Word(header + music::SampleParagraphOffset));
     const uint32_t length = module.Long(header + music::SampleLengthOffset);
-    if (length >= SegmentBytes) return Format("instrument %ld: a sample of %ld bytes, longer than 65,535", number, length);
+    if (length >= SegmentBytes)
+        return Format("instrument %ld: a sample of %ld bytes, longer than 65,535", number, length);
     if (!module.Holds(sample, length)) return Format("instrument %ld: its sample lies outside the file", number);
     if (!(module.Byte(header + music::InstrumentFlagsOffset) & music::LoopedFlag)) return std::nullopt;
     const uint32_t loopStart = module.Long(header + music::LoopStartOffset);

@@ -38,8 +38,8 @@ constexpr pc::GusJumpers GusCard;
 constexpr Card Cards[] = {
     {music::MusicDevice::SoundBlaster, SoundBlasterCard.port, SoundBlasterCard.irq, &pc::Machine::soundBlasterOutput,
      false},
-    {music::MusicDevice::SoundBlasterPro, SoundBlasterCard.port, SoundBlasterCard.irq,
-     &pc::Machine::soundBlasterOutput, false},
+    {music::MusicDevice::SoundBlasterPro, SoundBlasterCard.port, SoundBlasterCard.irq, &pc::Machine::soundBlasterOutput,
+     false},
     {music::MusicDevice::GravisUltrasound, GusCard.port, GusCard.irq, &pc::Machine::gusOutput, true},
 };
 
@@ -70,10 +70,9 @@ public:
     // The program entry.
     void Run() {
         ShrinkProgramBlock(moduleBytes_);
-        MusicCall(Function::Initialise, {.deviceCode = card_.deviceCode,
-                                         .port = card_.port,
-                                         .irq = card_.irq,
-                                         .rateIndex = show::MixRateIndex});
+        MusicCall(
+            Function::Initialise,
+            {.deviceCode = card_.deviceCode, .port = card_.port, .irq = card_.irq, .rateIndex = show::MixRateIndex});
         MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
         output_.CatchUp();
         output_.ring.Discard();

@@ -16,7 +16,7 @@ struct Fraction {
 
 constexpr Fraction Reduced(int64_t num, int64_t den) { return {num / std::gcd(num, den), den / std::gcd(num, den)}; }
 
-inline constexpr Fraction DisplayRate = Reduced(
-    static_cast<int64_t>(pc::Vga::DotClockHz), int64_t{pc::Vga::DotsPerLine} * pc::Vga::LinesPerFrame);
+inline constexpr Fraction DisplayRate =
+    Reduced(static_cast<int64_t>(pc::Vga::DotClockHz), int64_t{pc::Vga::DotsPerLine} * pc::Vga::LinesPerFrame);
 
 }  // namespace host

@@ -11,8 +11,8 @@ struct VideoFormat {
     const char* container;     // libavformat's name
     const char* videoEncoder;  // libavcodec's names
     const char* audioEncoder;
-    bool lossless;             // pictures and sound exactly as the machine made them
-    bool anyAudioRate;         // the audio codec takes the card's own rate
+    bool lossless;      // pictures and sound exactly as the machine made them
+    bool anyAudioRate;  // the audio codec takes the card's own rate
 };
 
 // The format for `path`, or nullptr with `error` set: an unknown file name

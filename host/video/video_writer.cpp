@@ -179,8 +179,7 @@ void VideoWriter::EncodePicture(const pc::DisplayFrame& frame) {
     }
 }
 
-void VideoWriter::EncodeSound(const int16_t* samples, size_t count, const pc::AudioFormat& format,
-                              pc::Time newest) {
+void VideoWriter::EncodeSound(const int16_t* samples, size_t count, const pc::AudioFormat& format, pc::Time newest) {
     const int from = format.channels;
     const size_t frames = count / static_cast<size_t>(from);
     if (!error_.empty() || frames == 0) return;

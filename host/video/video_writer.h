@@ -37,7 +37,7 @@ namespace host {
 class VideoWriter : public VideoRecorder {
 public:
     static constexpr int MaxPicturesBeforeSound = 700;  // ten seconds; then the track is 48 kHz stereo
-    static constexpr size_t MaxQueued = 16;               // screens and sound waiting for the encoders
+    static constexpr size_t MaxQueued = 16;             // screens and sound waiting for the encoders
 
     VideoWriter(const VideoFormat& format, View view, int width, int height);
     ~VideoWriter() override;

@@ -42,7 +42,7 @@ private:
     AxisTaps columns_;
     AxisTaps rows_;
     PixelLayout layout_;
-    uint64_t denominator_ = 0;          // 63 x both output spans: the weight of a full-scale pixel
+    uint64_t denominator_ = 0;           // 63 x both output spans: the weight of a full-scale pixel
     std::vector<uint8_t> roundedTable_;  // sum -> 8-bit component, where the denominator is small
     // Per source row, for the image being scaled: its weighted column sums
     // and, for output rows that lie within one source row, its pixels.

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     const std::vector<uint8_t> f{std::istreambuf_iterator<char>(in), {}};
     size_t offset = 0, height = 0, count = 0, bytesPerGlyph = 0;
-    auto u32 = [&](size_t at) { return uint32_t{f[at]} | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t{f[at + 3]} << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t{f[at]} | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t{f[at + 3]} << 24;
+    };
     if (f.size() > 4 && f[0] == 0x36 && f[1] == 0x04) {  // PSF1
         offset = 4;
         height = bytesPerGlyph = f[3];

@@ -9,10 +9,9 @@ namespace host {
 namespace {
 
 // The 16 text colours of the VGA's default palette, in DAC levels.
-constexpr uint8_t TextColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr uint8_t TextColours[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 constexpr int CursorFirstLine = 14;  // the underline cursor
@@ -35,7 +34,8 @@ void TextLevels(const pc::TextScreen& text, bool cursorOn, ScreenLevels& out) {
                 uint8_t bits = ConsoleFont[character][y];
                 if (cursorHere && y >= CursorFirstLine) bits = 0xFF;
                 uint8_t* pixel = &out.rgb[(static_cast<size_t>(row * CellHeight + y) * out.width +
-                                           static_cast<size_t>(column) * CellWidth) * 3];
+                                           static_cast<size_t>(column) * CellWidth) *
+                                          3];
                 for (int x = 0; x < CellWidth; ++x, pixel += 3) {
                     const uint8_t* colour = (bits & (0x80 >> x)) ? foreground : background;
                     pixel[0] = colour[0];

@@ -13,10 +13,11 @@ struct Named {
     NamedKey named;
 };
 constexpr Named NamedKeys[] = {
-    {"Control", NamedKey::Ctrl},     {"Alt", NamedKey::Alt},         {"Escape", NamedKey::Escape},
-    {"Enter", NamedKey::Enter},      {"Backspace", NamedKey::Backspace}, {"Tab", NamedKey::Tab},
-    {"ArrowUp", NamedKey::Up},       {"ArrowDown", NamedKey::Down},  {"ArrowLeft", NamedKey::Left},
-    {"ArrowRight", NamedKey::Right},
+    {"Control", NamedKey::Ctrl},        {"Alt", NamedKey::Alt},
+    {"Escape", NamedKey::Escape},       {"Enter", NamedKey::Enter},
+    {"Backspace", NamedKey::Backspace}, {"Tab", NamedKey::Tab},
+    {"ArrowUp", NamedKey::Up},          {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left},      {"ArrowRight", NamedKey::Right},
 };
 
 constexpr int FunctionKeys = 10;

@@ -12,7 +12,7 @@ struct DomKeyEvent {
     std::string_view key;   // KeyboardEvent.key: "a", "A", "!", "Enter", "F1", "Shift", ...
     std::string_view code;  // KeyboardEvent.code: tells the two Shift keys apart
     bool ctrl = false;
-    bool meta = false;      // the system's own key: its combinations belong to the system
+    bool meta = false;  // the system's own key: its combinations belong to the system
 };
 
 // Nothing for keys a PC keyboard has no answer for (F11, F12, Meta, dead

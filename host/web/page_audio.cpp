@@ -16,8 +16,8 @@ EM_JS(double, OpenWebAudio, (int bufferFrames, int channels), {
     if (!Context) return 0;
     const context = new Context();
     const processor = context.createScriptProcessor(bufferFrames, 0, channels);
-    const stats = { context, framesPlayed: 0, peak: 0, underruns: 0 };
-    processor.onaudioprocess = (event) => {
+    const stats = {context, framesPlayed : 0, peak : 0, underruns : 0};
+    processor.onaudioprocess = (event) = > {
         const output = event.outputBuffer;
         const frames = output.length;
         const samples = new Float32Array(HEAPU8.buffer, _trichrome_render_audio(frames), frames * channels);
@@ -79,5 +79,4 @@ EMSCRIPTEN_KEEPALIVE const float* trichrome_render_audio(int frames) {
 EMSCRIPTEN_KEEPALIVE double trichrome_audio_underruns() {
     return host::playing ? static_cast<double>(host::playing->underruns()) : 0;
 }
-
 }

@@ -28,9 +28,8 @@ constexpr int PausePollMilliseconds = 20;
 // What the page's script shows and what its `trichrome` object tells.
 EM_JS(void, PageFrameDrawn, (int number), { Module.page.frameDrawn(number); });
 EM_JS(void, PagePaused, (int number), { Module.page.paused(number); });
-EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, double maxShare), {
-    Module.page.measured(displayFps, showFps, meanShare, maxShare);
-});
+EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, double maxShare),
+      { Module.page.measured(displayFps, showFps, meanShare, maxShare); });
 EM_JS(void, PageFellBehind, (int times), { Module.page.fellBehind(times); });
 EM_JS(void, PageEnded, (int code, const char* message), { Module.page.ended(code, UTF8ToString(message)); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.toggleFullScreen(); });
@@ -190,7 +189,6 @@ EMSCRIPTEN_KEEPALIVE void trichrome_pause_at(int frame) {
 EMSCRIPTEN_KEEPALIVE void trichrome_resume() {
     if (host::page) host::page->Resume();
 }
-
 }
 
 // Arguments come from the page's script: the menu's answers from the URL.

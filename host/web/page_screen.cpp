@@ -16,7 +16,7 @@ constexpr double DisplayFramesPerMillisecond =
 // The canvas takes the picture's own size.
 EM_JS(void, PutOnCanvas, (const uint32_t* pixels, int width, int height), {
     const canvas = document.getElementById('screen');
-    if (canvas.width !== width || canvas.height !== height) {
+    if (canvas.width != = width || canvas.height != = height) {
         canvas.width = width;
         canvas.height = height;
     }

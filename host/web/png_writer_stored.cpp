@@ -72,8 +72,8 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
 }
 
 // One 8-bit PNG, every row unfiltered; `palette` (8-bit RGB) for the indexed type only.
-bool WritePng(const std::string& path, int width, int height, uint8_t colourType,
-              const std::vector<uint8_t>& palette, const uint8_t* rows, size_t rowBytes, std::string* error) {
+bool WritePng(const std::string& path, int width, int height, uint8_t colourType, const std::vector<uint8_t>& palette,
+              const uint8_t* rows, size_t rowBytes, std::string* error) {
     std::vector<uint8_t> header;
     PutBigEndian32(header, static_cast<uint32_t>(width));
     PutBigEndian32(header, static_cast<uint32_t>(height));

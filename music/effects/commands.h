@@ -5,21 +5,21 @@
 namespace music {
 
 namespace Command {
-constexpr uint8_t SetSpeed = 1;               // A
-constexpr uint8_t JumpToOrder = 2;            // B
-constexpr uint8_t PatternBreak = 3;           // C
-constexpr uint8_t VolumeSlide = 4;            // D
-constexpr uint8_t SlideDown = 5;              // E
-constexpr uint8_t SlideUp = 6;                // F
-constexpr uint8_t TonePortamento = 7;         // G
-constexpr uint8_t Vibrato = 8;                // H
-constexpr uint8_t Arpeggio = 10;              // J
-constexpr uint8_t VibratoVolumeSlide = 11;    // K
-constexpr uint8_t PortamentoVolumeSlide = 12; // L
-constexpr uint8_t SampleOffset = 15;          // O
-constexpr uint8_t Retrigger = 17;             // Q
-constexpr uint8_t Special = 19;               // S
-constexpr uint8_t SetTempo = 20;              // T
+constexpr uint8_t SetSpeed = 1;                // A
+constexpr uint8_t JumpToOrder = 2;             // B
+constexpr uint8_t PatternBreak = 3;            // C
+constexpr uint8_t VolumeSlide = 4;             // D
+constexpr uint8_t SlideDown = 5;               // E
+constexpr uint8_t SlideUp = 6;                 // F
+constexpr uint8_t TonePortamento = 7;          // G
+constexpr uint8_t Vibrato = 8;                 // H
+constexpr uint8_t Arpeggio = 10;               // J
+constexpr uint8_t VibratoVolumeSlide = 11;     // K
+constexpr uint8_t PortamentoVolumeSlide = 12;  // L
+constexpr uint8_t SampleOffset = 15;           // O
+constexpr uint8_t Retrigger = 17;              // Q
+constexpr uint8_t Special = 19;                // S
+constexpr uint8_t SetTempo = 20;               // T
 }  // namespace Command
 
 // The work of a command when its cell is read, with the cell's raw info byte.

@@ -10,10 +10,18 @@ namespace {
 // The volume after a retrigger with volume code `code` (Q's high nibble).
 int RetriggerVolume(int volume, int code) {
     switch (code) {
-        case 1: case 2: case 3: case 4: case 5: return volume - (1 << (code - 1));
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: return volume - (1 << (code - 1));
         case 6: return volume * 2 / 3;
         case 7: return volume / 2;
-        case 9: case 10: case 11: case 12: case 13: return volume + (1 << (code - 9));
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13: return volume + (1 << (code - 9));
         case 14: return volume * 3 / 2;
         case 15: return volume * 2;
         default: return volume;  // 0 and 8: no change
@@ -26,9 +34,7 @@ void SampleOffsetTickZero(int channel, uint8_t info) {
     ChannelState.Position[channel] = static_cast<uint16_t>(info * 256);
 }
 
-void RetriggerTickZero(int channel, uint8_t info) {
-    ChannelState.RetriggerCountdown[channel] = info & 0x0F;
-}
+void RetriggerTickZero(int channel, uint8_t info) { ChannelState.RetriggerCountdown[channel] = info & 0x0F; }
 
 void RetriggerTick(int channel) {
     const auto left = static_cast<uint8_t>(ChannelState.RetriggerCountdown[channel] - 1);

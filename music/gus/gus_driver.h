@@ -16,10 +16,10 @@ constexpr uint16_t GusSilentLevel = 0x1770;
 
 // Where an instrument's sample lies in the card's memory.
 struct DramSample {
-    uint32_t DramStart;      // 20 bits used
+    uint32_t DramStart;  // 20 bits used
     uint32_t DramLoopStart;
     uint32_t DramEnd;
-    uint16_t VoiceMode;      // voice control to start it: looped or one shot
+    uint16_t VoiceMode;  // voice control to start it: looped or one shot
 };
 
 extern DramSample DramSamples[MaxInstruments];

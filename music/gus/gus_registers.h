@@ -45,11 +45,11 @@ constexpr uint8_t ReadOf(uint8_t reg) { return static_cast<uint8_t>(reg + 0x80);
 constexpr uint8_t VoiceIrqSource = 0x8F;  // read only
 
 // Voice control and ramp control values.
-constexpr uint8_t Stopped = 0x03;          // stopped bit and stop bit
-constexpr uint8_t RampHasStopped = 0x01;   // ramp control, on read
+constexpr uint8_t Stopped = 0x03;         // stopped bit and stop bit
+constexpr uint8_t RampHasStopped = 0x01;  // ramp control, on read
 constexpr uint8_t RampUp = 0x00;
 constexpr uint8_t RampDown = 0x40;
-constexpr uint8_t LoopedVoice = 0x08;      // forward loop, 8-bit data
+constexpr uint8_t LoopedVoice = 0x08;  // forward loop, 8-bit data
 constexpr uint8_t OneShotVoice = 0x00;
 constexpr uint8_t StandardRampRate = 0x3F;
 

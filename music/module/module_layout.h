@@ -30,7 +30,7 @@ constexpr uint16_t C2SpeedOffset = 0x20;
 constexpr uint8_t LoopedFlag = 0x01;
 
 // Packed pattern data.
-constexpr uint16_t FirstRowOffset = 2;   // after the packed length
+constexpr uint16_t FirstRowOffset = 2;  // after the packed length
 constexpr uint8_t RowsPerPattern = 64;
 
 uint8_t ModuleByte(uint16_t offset);

@@ -23,9 +23,7 @@ struct PatternReader {
     uint16_t offset;
 
     uint8_t Next() { return platform::ReadFar8({pattern, offset++}); }
-    uint8_t Peek(uint16_t ahead) const {
-        return platform::ReadFar8({pattern, static_cast<uint16_t>(offset + ahead)});
-    }
+    uint8_t Peek(uint16_t ahead) const { return platform::ReadFar8({pattern, static_cast<uint16_t>(offset + ahead)}); }
 };
 
 // The command byte lies past the note, the instrument and any volume.

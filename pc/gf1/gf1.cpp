@@ -12,7 +12,7 @@ namespace {
 
 // Mix control (P+0).
 constexpr uint8_t LineOutOff = 0x02;
-constexpr uint8_t LatchesOn = 0x08;  // lets the card's IRQ reach the bus
+constexpr uint8_t LatchesOn = 0x08;          // lets the card's IRQ reach the bus
 constexpr uint8_t PowerOnMixControl = 0x03;  // line in and out off, latches off
 
 // Reset register (4Ch).

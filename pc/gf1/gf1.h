@@ -43,7 +43,7 @@ public:
     // drives line 9 of the second controller.
     Gf1(const GusJumpers& jumpers, Timeline& time, std::function<void(int line)> raiseIrq);
     void Attach(PortBus& bus);  // maps the card's ports; no card maps nothing
-    void Reset();  // power-on: DRAM clear, synthesiser held in reset
+    void Reset();               // power-on: DRAM clear, synthesiser held in reset
 
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;

@@ -5,8 +5,7 @@
 
 namespace pc {
 
-Gf1Mixer::Gf1Mixer(Timeline& time, Gf1Voice* voices, const uint8_t* dram)
-    : time_(time), voices_(voices), dram_(dram) {
+Gf1Mixer::Gf1Mixer(Timeline& time, Gf1Voice* voices, const uint8_t* dram) : time_(time), voices_(voices), dram_(dram) {
     output_.bitsAsHeard = 16;
     output_.catchUp = [this] { CatchUp(); };
 }

@@ -41,11 +41,16 @@ constexpr bool IsVoiceRegister(uint8_t reg) { return reg <= VolumeControl; }
 
 constexpr bool IsWordRegister(uint8_t reg) {
     switch (reg) {
-        case Frequency: case LoopStartHigh: case LoopStartLow: case EndHigh: case EndLow:
-        case Volume: case AddressHigh: case AddressLow: case DramAddressLow:
-            return true;
-        default:
-            return false;
+        case Frequency:
+        case LoopStartHigh:
+        case LoopStartLow:
+        case EndHigh:
+        case EndLow:
+        case Volume:
+        case AddressHigh:
+        case AddressLow:
+        case DramAddressLow: return true;
+        default: return false;
     }
 }
 
@@ -53,7 +58,9 @@ constexpr bool IsWordRegister(uint8_t reg) {
 // register's bits 12..0, bits 6..0 in the low register's bits 15..9.
 constexpr uint16_t AddressHighPart(uint32_t address) { return static_cast<uint16_t>((address >> 7) & 0x1FFF); }
 constexpr uint16_t AddressLowPart(uint32_t address) { return static_cast<uint16_t>((address & 0x7F) << 9); }
-constexpr uint32_t WithHighPart(uint32_t address, uint16_t high) { return (address & 0x7F) | uint32_t{high & 0x1FFFu} << 7; }
+constexpr uint32_t WithHighPart(uint32_t address, uint16_t high) {
+    return (address & 0x7F) | uint32_t{high & 0x1FFFu} << 7;
+}
 constexpr uint32_t WithLowPart(uint32_t address, uint16_t low) { return (address & ~0x7Fu) | (low >> 9); }
 
 }  // namespace pc::gf1

@@ -8,9 +8,7 @@ namespace pc {
 
 // Gain of a 12-bit volume (4-bit exponent e, 8-bit mantissa m) is
 // 2^(e - 16) x (256 + m) / 256; this is that gain times 2^24.
-constexpr int64_t Gf1VolumeFactor(uint16_t volume12) {
-    return int64_t{256 + (volume12 & 0xFF)} << (volume12 >> 8);
-}
+constexpr int64_t Gf1VolumeFactor(uint16_t volume12) { return int64_t{256 + (volume12 & 0xFF)} << (volume12 >> 8); }
 
 class Gf1Voice {
 public:
@@ -69,14 +67,14 @@ private:
     uint16_t frequency_ = 0;
     uint32_t loopStart_ = 0;  // byte addresses, 20 bits
     uint32_t end_ = 0;
-    uint32_t position_ = 0;   // byte address with FractionBits below
+    uint32_t position_ = 0;  // byte address with FractionBits below
     uint8_t rampRate_ = 0;
-    uint8_t rampStart_ = 0;   // the lower bound of a ramp, as a volume's high byte
-    uint8_t rampEnd_ = 0;     // the upper bound
-    uint16_t volume_ = 0;     // 12 bits
+    uint8_t rampStart_ = 0;  // the lower bound of a ramp, as a volume's high byte
+    uint8_t rampEnd_ = 0;    // the upper bound
+    uint16_t volume_ = 0;    // 12 bits
     uint8_t pan_ = 7;
     uint8_t rampControl_ = Stopped | Stop;
-    int rampClock_ = 0;       // output samples since the last ramp update
+    int rampClock_ = 0;  // output samples since the last ramp update
 };
 
 }  // namespace pc

@@ -43,12 +43,8 @@ protected:
             }
             ASSERT_FALSE(lines.empty());
             EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
-            if (c.status == 2) {
-                EXPECT_NE(Errors().find("usage: trichrome"), std::string::npos);
-            }
-            if (c.status == 1) {
-                EXPECT_EQ(lines.size(), 1u) << "one message: " << Errors();
-            }
+            if (c.status == 2) { EXPECT_NE(Errors().find("usage: trichrome"), std::string::npos); }
+            if (c.status == 1) { EXPECT_EQ(lines.size(), 1u) << "one message: " << Errors(); }
         }
     }
 };
@@ -90,10 +86,10 @@ TEST_F(CommandLine, FrameListsReversedEmptyOrHuge) {
         cases.push_back({{"--device", "none", "--capture-frames", list}, 2, "--capture-frames needs"});
     }
     // Every frame there is: those the run never shows are named at the end.
-    cases.push_back({{"--device", "none", "--key-at", "30", "--capture-frames", "0-65535", "--capture-dir",
-                      "{dir}/all"},
-                     0,
-                     "65505 frames were never shown, so not captured: 31-65535 (the run ended at frame 30)"});
+    cases.push_back(
+        {{"--device", "none", "--key-at", "30", "--capture-frames", "0-65535", "--capture-dir", "{dir}/all"},
+         0,
+         "65505 frames were never shown, so not captured: 31-65535 (the run ended at frame 30)"});
     // The GUS's FrameCounter steps from 0 to 2.
     cases.push_back({{"--device", "gus", "--key-at", "30", "--capture-frames", "1,20", "--capture-dir", "{dir}/gus"},
                      0,

@@ -15,8 +15,8 @@ using namespace cli_test;
 
 TEST_F(HeadlessRun, CapturesShowTheInterleavedPictureAndTheTraceCountsEveryFrame) {
     const auto captures = dir / "a";
-    ASSERT_EQ(Run("--headless --device none --key-at 300 --capture-frames 0-299/50 --capture-dir " +
-                  captures.string() + " --trace " + (dir / "a.jsonl").string()),
+    ASSERT_EQ(Run("--headless --device none --key-at 300 --capture-frames 0-299/50 --capture-dir " + captures.string() +
+                  " --trace " + (dir / "a.jsonl").string()),
               0);
     for (int frame = 0; frame < 300; frame += 50) {
         char name[32];

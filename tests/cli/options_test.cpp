@@ -34,15 +34,18 @@ TEST(Options, FrameListsTakeNumbersAndSteppedRanges) {
     const struct {
         const char* list;
         std::set<uint32_t> frames;
-    } steps[] = {{"20-25/4294967291", {20}}, {"65530-65535/4294967295", {65530}}, {"65530-65535/5", {65530, 65535}},
-                 {"0-65535/65535", {0, 65535}}, {"3-3", {3}}};
+    } steps[] = {{"20-25/4294967291", {20}},
+                 {"65530-65535/4294967295", {65530}},
+                 {"65530-65535/5", {65530, 65535}},
+                 {"0-65535/65535", {0, 65535}},
+                 {"3-3", {3}}};
     for (const auto& c : steps) {
         std::set<uint32_t> f;
         ASSERT_TRUE(ParseFrameList(c.list, f)) << c.list;
         EXPECT_EQ(f, c.frames) << c.list;
     }
-    for (const char* bad : {"", "a", "5-3", "1-9/0", "70000", "0-65536", "1,,2", "1,", ",1", "5/2", "-5", "1-",
-                            " 1", "1-9/", "0x10", "1-2-3"}) {
+    for (const char* bad : {"", "a", "5-3", "1-9/0", "70000", "0-65536", "1,,2", "1,", ",1", "5/2", "-5", "1-", " 1",
+                            "1-9/", "0x10", "1-2-3"}) {
         std::set<uint32_t> f{42};
         EXPECT_FALSE(ParseFrameList(bad, f)) << bad;
         EXPECT_EQ(f, std::set<uint32_t>{42}) << "left as it was: " << bad;
@@ -94,9 +97,9 @@ TEST(Options, CardsAndMenuAnswersAreChecked) {
 // Jumpers a card does not have would put it on the machine's own ports or
 // interrupt lines (at 18h the GUS took over the interrupt controller's).
 TEST(Options, CardJumpersAreThoseACardOffers) {
-    const char* refused[][2] = {{"--sb", "230"},    {"--gus", "18,5"},   {"--sb", "3C0,7"},  {"--sb", "215,7"},
-                                {"--sb", "270,7"},  {"--gus", "240,0"},  {"--sb", "220,1"},  {"--gus", "240,16"},
-                                {"--sb", "220,x"},  {"--gus", "240,"},   {"--sb", "0x220,7"}, {"--sb", "220,+7"},
+    const char* refused[][2] = {{"--sb", "230"},     {"--gus", "18,5"},  {"--sb", "3C0,7"},   {"--sb", "215,7"},
+                                {"--sb", "270,7"},   {"--gus", "240,0"}, {"--sb", "220,1"},   {"--gus", "240,16"},
+                                {"--sb", "220,x"},   {"--gus", "240,"},  {"--sb", "0x220,7"}, {"--sb", "220,+7"},
                                 {"--sb", "220,7,5"}, {"--gus", " 240,5"}};
     for (const auto& args : refused) {
         std::string error;

@@ -120,10 +120,10 @@ class StopSignalRun : public HeadlessRun, public ::testing::WithParamInterface<S
 // The signal comes while a capture of every frame, the WAV and the trace are
 // being written; the run ends after its frame with all of them whole.
 TEST_P(StopSignalRun, EndsTheRunAsAKeyWouldWithEveryFileWhole) {
-    const pid_t run = StartTrichrome({"--headless", "--device", "sb", "--wav", (dir / "m.wav").string(), "--trace",
-                                      (dir / "t.jsonl").string(), "--capture-frames", "0-65535", "--capture-dir",
-                                      (dir / "cap").string()},
-                                     dir / "stderr.txt");
+    const pid_t run = StartTrichrome(
+        {"--headless", "--device", "sb", "--wav", (dir / "m.wav").string(), "--trace", (dir / "t.jsonl").string(),
+         "--capture-frames", "0-65535", "--capture-dir", (dir / "cap").string()},
+        dir / "stderr.txt");
     // Until a few hundred frames are on their way out (the trace is buffered).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     auto traced = [&] {
@@ -156,10 +156,10 @@ TEST_F(HeadlessRun, AFullDiskStopsTheRunAtTheFirstFailure) {
     constexpr uint64_t Limit = 200000;  // about 10 s of the Sound Blaster's sound
     Launch launch;
     launch.fileSizeLimit = Limit;
-    const pid_t run = StartTrichrome({"--headless", "--device", "sb", "--wav", (dir / "m.wav").string(), "--trace",
-                                      (dir / "t.jsonl").string(), "--capture-frames", "0-65535/100",
-                                      "--capture-dir", (dir / "cap").string()},
-                                     dir / "stderr.txt", launch);
+    const pid_t run = StartTrichrome(
+        {"--headless", "--device", "sb", "--wav", (dir / "m.wav").string(), "--trace", (dir / "t.jsonl").string(),
+         "--capture-frames", "0-65535/100", "--capture-dir", (dir / "cap").string()},
+        dir / "stderr.txt", launch);
     ASSERT_EQ(WaitFor(run), 1);
     const std::vector<std::string> lines = Lines(Errors());
     ASSERT_EQ(lines.size(), 1u) << Errors();
@@ -186,8 +186,8 @@ TEST_F(HeadlessRun, ACaptureThatCannotBeWrittenStopsTheRunAtTheFirstFailure) {
     ASSERT_EQ(lines.size(), 1u) << Errors();
     std::smatch m;
     const std::string folder = (dir / "cap").string();
-    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex("trichrome: cannot write " + folder +
-                                                         R"(/frame-(\d{6})\.png: File too large)")))
+    ASSERT_TRUE(std::regex_match(
+        lines[0], m, std::regex("trichrome: cannot write " + folder + R"(/frame-(\d{6})\.png: File too large)")))
         << lines[0];
     const int failed = std::stoi(m[1]);
     for (int frame = 0; frame < failed; ++frame) {
@@ -202,8 +202,9 @@ TEST_F(HeadlessRun, ACaptureThatCannotBeWrittenStopsTheRunAtTheFirstFailure) {
 // Two runs capturing into one folder at once: each picture is one run's
 // whole file, renamed into place, never a mix of both.
 TEST_F(HeadlessRun, TwoRunsIntoOneCaptureFolderLeaveWholePictures) {
-    const std::vector<std::string> arguments = {"--headless", "--device", "none", "--key-at", "200",
-                                                "--capture-frames", "0-199", "--capture-dir", (dir / "cap").string()};
+    const std::vector<std::string> arguments = {"--headless", "--device",      "none",
+                                                "--key-at",   "200",           "--capture-frames",
+                                                "0-199",      "--capture-dir", (dir / "cap").string()};
     const pid_t first = StartTrichrome(arguments, dir / "first.txt");
     const pid_t second = StartTrichrome(arguments, dir / "second.txt");
     EXPECT_EQ(WaitFor(first), 0);
@@ -220,8 +221,8 @@ TEST_F(HeadlessRun, AWindowRunWithoutADisplayEndsWithStatusThree) {
     EXPECT_NE(Errors().find("trichrome: no window: "), std::string::npos) << Errors();
 
     Launch asked;
-    asked.environment = {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"},
-                         {"SDL_AUDIODRIVER", "dummy"}};
+    asked.environment = {
+        {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
     EXPECT_EQ(WaitFor(StartTrichrome({"--device", "none", "--key-at", "20"}, dir / "stderr.txt", asked)), 0)
         << Errors();
 }

@@ -57,8 +57,8 @@ protected:
 TEST_F(Showing, CapturesInTheMixedViewAreThePictureOfTheIndexedOnes) {
     int status = 0;
     for (const char* view : {"scanlines", "mixed"}) {
-        RunOnATerminal({"--headless", "--device", "sb", "--key-at", "200", "--capture-frames", "150",
-                        "--capture-view", view, "--capture-dir", (dir / view).string()},
+        RunOnATerminal({"--headless", "--device", "sb", "--key-at", "200", "--capture-frames", "150", "--capture-view",
+                        view, "--capture-dir", (dir / view).string()},
                        status);
         ASSERT_EQ(status, 0) << view;
     }
@@ -80,8 +80,8 @@ TEST_F(Showing, CapturesInTheMixedViewAreThePictureOfTheIndexedOnes) {
 }
 
 TEST_F(Showing, TheProgressLineIsForATerminalOnly) {
-    const std::vector<std::string> run = {"--headless", "--device", "sb", "--key-at", "300",
-                                          "--wav", (dir / "a.wav").string()};
+    const std::vector<std::string> run = {
+        "--headless", "--device", "sb", "--key-at", "300", "--wav", (dir / "a.wav").string()};
     int status = 0;
     const std::string seen = RunOnATerminal(run, status);
     ASSERT_EQ(status, 0);

@@ -219,8 +219,10 @@ TEST(Video, TheMp4HasTheDisplaysRateAndBothStreams) {
     const fs::path dir = TestFolder();
     const std::string file = (dir / "show.mp4").string();
     ASSERT_EQ(Status(std::string(TRICHROME_EXECUTABLE) + " --headless --device sbpro --key-at 700 --video " + file), 0);
-    const std::string probe = Output("ffprobe -v error -show_entries stream=codec_type,codec_name,r_frame_rate,"
-                                     "nb_frames,sample_rate:format=duration -of default=nw=1 " + file);
+    const std::string probe = Output(
+        "ffprobe -v error -show_entries stream=codec_type,codec_name,r_frame_rate,"
+        "nb_frames,sample_rate:format=duration -of default=nw=1 " +
+        file);
     std::map<std::string, std::vector<std::string>> fields;
     std::istringstream lines(probe);
     for (std::string line; std::getline(lines, line);) {

@@ -117,9 +117,8 @@ TEST_P(LogoOnPage, CoversExactlyTheDiscAndLeavesTheRestOfThePicture) {
         const PageImage drawn = CapturePage(machine, base);
         for (int s = 0; s < PageScanlines; ++s) {
             for (int x = 0; x < PageColumns; ++x) {
-                const uint8_t expected = InLogo(x, s)
-                    ? assets::LogoBitmap[s - assets::LogoTop][x - assets::LogoLeft]
-                    : picture.at(x, s);
+                const uint8_t expected =
+                    InLogo(x, s) ? assets::LogoBitmap[s - assets::LogoTop][x - assets::LogoLeft] : picture.at(x, s);
                 ASSERT_EQ(drawn.at(x, s), expected) << "column " << x << " scanline " << s;
             }
         }

@@ -88,9 +88,7 @@ TEST_F(PaletteFaderTest, HalfBrightnessHalvesTheRamp) {
 TEST_F(PaletteFaderTest, AnIdleFaderWritesNothing) {
     std::vector<uint16_t> ports;
     machine.SetPortObserver([&](const pc::PortAccess& a) { ports.push_back(a.port); });
-    Run([&] {
-        Frames(10);
-    });
+    Run([&] { Frames(10); });
     EXPECT_TRUE(ports.empty());
 }
 

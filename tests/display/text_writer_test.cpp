@@ -24,7 +24,8 @@ uint8_t FixturePixel(int x, int r) { return static_cast<uint8_t>(1 + (x + 13 * r
 struct FixtureFont {
     FixtureFont() : pixels(assets::FontStripWidth * assets::FontStripHeight) {
         for (int r = 0; r < assets::FontStripHeight; ++r) {
-            for (int x = 0; x < assets::FontStripWidth; ++x) pixels[r * assets::FontStripWidth + x] = FixturePixel(x, r);
+            for (int x = 0; x < assets::FontStripWidth; ++x)
+                pixels[r * assets::FontStripWidth + x] = FixturePixel(x, r);
         }
     }
     surfaces::RixPicture picture() const {
@@ -66,22 +67,20 @@ TEST_P(TextLayout, GlyphsLandAtTheirCursorWithoutTheirCellsLastColumn) {
         }
     }
     for (int r = 0; r < TextBitmapHeight; ++r) {
-        for (int x = 0; x < TextBitmapWidth; ++x) ASSERT_EQ(bitmap[r][x], expected[r][x]) << "row " << r << " column " << x;
+        for (int x = 0; x < TextBitmapWidth; ++x)
+            ASSERT_EQ(bitmap[r][x], expected[r][x]) << "row " << r << " column " << x;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, TextLayout,
-    ::testing::Values(
-        LayoutCase{"", {}, 0},
-        LayoutCase{"A", {{264, 20, 0}}, 20},
-        LayoutCase{"AB", {{264, 20, 0}, {284, 18, 20}}, 38},
-        LayoutCase{" Z", {{0, 16, 0}, {717, 15, 16}}, 31},
-        LayoutCase{"#\"$0", {{29, 5, 0}, {26, 3, 5}, {34, 2, 8}, {90, 15, 10}}, 25},
-        // Characters of width 0, CR, LF and everything beyond Z are skipped
-        // without an advance.
-        LayoutCase{"\r\n%&'()*:;<=>[az~\x7F\xC1W", {{655, 27, 0}}, 27},
-        LayoutCase{"?@", {{232, 12, 0}, {244, 20, 12}}, 32}));
+INSTANTIATE_TEST_SUITE_P(Strings, TextLayout,
+                         ::testing::Values(LayoutCase{"", {}, 0}, LayoutCase{"A", {{264, 20, 0}}, 20},
+                                           LayoutCase{"AB", {{264, 20, 0}, {284, 18, 20}}, 38},
+                                           LayoutCase{" Z", {{0, 16, 0}, {717, 15, 16}}, 31},
+                                           LayoutCase{"#\"$0", {{29, 5, 0}, {26, 3, 5}, {34, 2, 8}, {90, 15, 10}}, 25},
+                                           // Characters of width 0, CR, LF and everything beyond Z are skipped
+                                           // without an advance.
+                                           LayoutCase{"\r\n%&'()*:;<=>[az~\x7F\xC1W", {{655, 27, 0}}, 27},
+                                           LayoutCase{"?@", {{232, 12, 0}, {244, 20, 12}}, 32}));
 
 TEST(TextWriter, GlyphsBeyondTheRightEdgeAreDroppedNotWrittenIntoTheNextRow) {
     static TextLineBitmap bitmap;
@@ -138,7 +137,8 @@ class TextLineOnPage : public ::testing::TestWithParam<uint16_t> {
 protected:
     void FillBitmap() {
         for (int r = 0; r < TextBitmapHeight; ++r) {
-            for (int x = 0; x < TextBitmapWidth; ++x) TextBitmap[r][x] = (x + r) % 3 ? static_cast<uint8_t>(241 + (x + r) % 7) : 0;
+            for (int x = 0; x < TextBitmapWidth; ++x)
+                TextBitmap[r][x] = (x + r) % 3 ? static_cast<uint8_t>(241 + (x + r) % 7) : 0;
         }
     }
     pc::Machine machine;

@@ -31,11 +31,26 @@ void ExpectAsCpp(int64_t n, int64_t d) {
 
 TEST(DosDivision, GivesCppsQuotientsAndRemainders) {
     const Case cases[] = {
-        {0, 1},           {7, 2},         {-7, 2},          {7, -2},       {-7, -2},
-        {1LL << 40, 3},   {-(1LL << 40), 7},                 {Max, 1},      {Min, 1},
-        {Max, -1},        {Min + 1, -1},  {Max, Max},       {Min, Max},    {Max, 1LL << 33},
-        {Min, 1LL << 62}, {(1LL << 51) - 1, 1000003},       {-(1LL << 51), -65537},
-        {0xFFFFFFFFLL, 0xFFFFFFFFLL},     {0x100000000LL, 0xFFFFFFFFLL}, {Max, 0x100000001LL},
+        {0, 1},
+        {7, 2},
+        {-7, 2},
+        {7, -2},
+        {-7, -2},
+        {1LL << 40, 3},
+        {-(1LL << 40), 7},
+        {Max, 1},
+        {Min, 1},
+        {Max, -1},
+        {Min + 1, -1},
+        {Max, Max},
+        {Min, Max},
+        {Max, 1LL << 33},
+        {Min, 1LL << 62},
+        {(1LL << 51) - 1, 1000003},
+        {-(1LL << 51), -65537},
+        {0xFFFFFFFFLL, 0xFFFFFFFFLL},
+        {0x100000000LL, 0xFFFFFFFFLL},
+        {Max, 0x100000001LL},
     };
     for (const Case& c : cases) ExpectAsCpp(c.dividend, c.divisor);
     std::mt19937_64 random(13);

@@ -7,11 +7,11 @@
 namespace dos_test {
 
 struct DosboxResult {
-    int status = -1;        // of dos/dosbox-run.sh (124: stopped by its timeout)
-    std::string work;       // the run's folder: c/, captures/
-    std::string returnCode; // RC.TXT: "rc 0", "rc 1", "rc 2+", or empty when the program never ended
-    std::string after;      // AFTER.TXT: "mode 03 key 78"
-    std::string output;     // OUT.TXT: what the program printed
+    int status = -1;         // of dos/dosbox-run.sh (124: stopped by its timeout)
+    std::string work;        // the run's folder: c/, captures/
+    std::string returnCode;  // RC.TXT: "rc 0", "rc 1", "rc 2+", or empty when the program never ended
+    std::string after;       // AFTER.TXT: "mode 03 key 78"
+    std::string output;      // OUT.TXT: what the program printed
 };
 
 // dos/dosbox-run.sh --headless with `options` (shell words), in a fresh

@@ -148,7 +148,8 @@ class DosSoundTest : public ::testing::TestWithParam<Card> {};
 
 TEST_P(DosSoundTest, TheCardPlaysTheMusicOfTheEmulatedCard) {
     const Card card = GetParam();
-    const DosboxResult run = RecordDosbox(std::string("sound-") + card.name, std::string(card.options) + " --timeout 50", "");
+    const DosboxResult run =
+        RecordDosbox(std::string("sound-") + card.name, std::string(card.options) + " --timeout 50", "");
     const std::vector<std::string> wavs = Captures(run, ".wav");
     ASSERT_EQ(wavs.size(), 1u) << ReadFile(run.work + "/run.log");
     const std::string host = TestFolder(std::string("sound-host-") + card.name);
@@ -251,7 +252,8 @@ TEST(DosWholeShowTest, PlaysToItsEndWithTheSoundAndTheScenesOfTheEmulatedPc) {
 
     const std::string host = TestFolder("whole-show-host");
     ASSERT_EQ(RunHostShow(host, std::string("--device gus --wav host.wav --trace trace.jsonl --capture-dir captures "
-                                "--capture-frames ") + HostCaptures),
+                                            "--capture-frames ") +
+                                    HostCaptures),
               0);
     const std::vector<std::string> wavs = Captures(run, ".wav");
     ASSERT_EQ(wavs.size(), 1u);

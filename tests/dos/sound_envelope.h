@@ -20,8 +20,8 @@ std::vector<double> WavEnvelope(const std::string& path, double skipSeconds = 0)
 double WavSecondsIn(const std::string& path, size_t fileBytes);
 
 struct Alignment {
-    long offset = 0;           // windows by which `later` runs behind `earlier`
-    double correlation = -1;   // Pearson's, over the overlap
+    long offset = 0;          // windows by which `later` runs behind `earlier`
+    double correlation = -1;  // Pearson's, over the overlap
 };
 
 // The offset in [0, maxOffset] at which `later` (from the offset on) best

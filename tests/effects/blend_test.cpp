@@ -101,7 +101,7 @@ TEST_F(BlendTest, VectorsGiveTheTablesBytes) {
         if (trial == 0) {
             for (int i = 0; i < 64 * 64; ++i) {
                 surfaces::TexturePalette[i & 63] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(63 - (i & 63)),
-                                                   static_cast<uint8_t>(i & 63), 0};
+                                                    static_cast<uint8_t>(i & 63), 0};
                 surfaces::BackgroundBuffer[i] = static_cast<uint8_t>(i & 63);
                 std::memset(&surfaces::RgbBuffer[3 * i], i >> 6, 3);
             }

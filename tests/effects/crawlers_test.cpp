@@ -57,7 +57,7 @@ TEST_F(CrawlersTest, SeedGivesTheListedStartPositions) {
     struct Start {
         int index, x, y, dx, dy;
     };
-    const Start cases[] = {{0, 30, 200, -1, 0}, {1, 12, 231, 1, 0},  {2, 104, 112, -1, 0},
+    const Start cases[] = {{0, 30, 200, -1, 0}, {1, 12, 231, 1, 0},   {2, 104, 112, -1, 0},
                            {3, 215, 231, 0, 1}, {4, 211, 241, 0, -1}, {59, 59, 252, -1, 0}};
     for (const Start& c : cases) {
         const effects::Crawler& crawler = CrawlerTable[c.index];

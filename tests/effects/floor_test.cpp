@@ -99,8 +99,10 @@ std::vector<uint8_t> FloorByFormula(uint16_t angle, effects::FloorPoint position
         const int64_t d = effects::FloorRowTable[r];
         const auto p = static_cast<int32_t>((d * minusSine) >> 32);
         const auto q = static_cast<int32_t>((d * cosine) >> 32);
-        const auto u0 = static_cast<uint16_t>(static_cast<int32_t>(uint32_t(p) * 256u + uint32_t(position.x) + 127u) >> 8);
-        const auto v0 = static_cast<uint16_t>(static_cast<int32_t>(uint32_t(q) * 256u + uint32_t(position.y) + 127u) >> 8);
+        const auto u0 =
+            static_cast<uint16_t>(static_cast<int32_t>(uint32_t(p) * 256u + uint32_t(position.x) + 127u) >> 8);
+        const auto v0 =
+            static_cast<uint16_t>(static_cast<int32_t>(uint32_t(q) * 256u + uint32_t(position.y) + 127u) >> 8);
         const auto du = static_cast<uint16_t>((127 - q) >> 8);
         const auto dv = static_cast<uint16_t>((p + 127) >> 8);
         for (int c = 0; c < PictureWidth; ++c) {

@@ -47,10 +47,8 @@ TEST(GlowPointSize, GrowsWithDepthKeyIn16BitArithmetic) {
         int16_t size;
     };
     const Size cases[] = {
-        {0x4000, 19}, {0x4001, 19}, {0x3FFF, 18}, {0x4020, 22}, {0x3F00, -5},
-        {0x4100, 43},   // drawn as sprite 31
-        {0x3000, -365},
-        {0x7000, -877},  // 3 x 0x3000 wraps to -28,672: no glow
+        {0x4000, 19},   {0x4001, 19},   {0x3FFF, 18}, {0x4020, 22}, {0x3F00, -5}, {0x4100, 43},  // drawn as sprite 31
+        {0x3000, -365}, {0x7000, -877},  // 3 x 0x3000 wraps to -28,672: no glow
         {0x9000, -109},
     };
     for (const Size& c : cases) EXPECT_EQ(effects::GlowPointSize(c.depthKey), c.size) << c.depthKey;

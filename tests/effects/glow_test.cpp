@@ -108,8 +108,8 @@ struct Placement {
 
 TEST_F(GlowTest, ClipsToThePictureWhereverItLies) {
     const Placement cases[] = {
-        {80, -8},    // top -40: glow rows 40..63 on picture rows 0..23
-        {182, 66},   // left 150: glow columns 0..9 on picture columns 150..159
+        {80, -8},   // top -40: glow rows 40..63 on picture rows 0..23
+        {182, 66},  // left 150: glow columns 0..9 on picture columns 150..159
         {-20, 120}, {170, 150}, {1, 1}, {158, 131}, {80, 66},
     };
     const effects::GlowSteps white{256, 256, 256};
@@ -130,8 +130,8 @@ TEST_F(GlowTest, ClipsToThePictureWhereverItLies) {
 }
 
 TEST_F(GlowTest, GlowsWhollyOutsideDrawNothing) {
-    const Placement cases[] = {{-32, 66}, {192, 66}, {80, -32}, {80, 165},
-                                {-1000, -1000}, {32767, 32767}, {-32768, -32768}};
+    const Placement cases[] = {{-32, 66},      {192, 66},      {80, -32},       {80, 165},
+                               {-1000, -1000}, {32767, 32767}, {-32768, -32768}};
     for (const Placement& c : cases) {
         effects::DrawGlow(c.x, c.y, 31, Orange);
         EXPECT_EQ(Touched(), std::vector<bool>(PictureWidth * PictureHeight, false)) << c.x << ", " << c.y;

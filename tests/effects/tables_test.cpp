@@ -22,7 +22,8 @@ TEST(BlendTable, MixesOldAndNewAndLimitsAt63) {
     struct Mix {
         int old, value, mixed;
     };
-    const Mix cases[] = {{63, 63, 63}, {0, 63, 28}, {63, 0, 34}, {32, 32, 32}, {0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {62, 63, 62}};
+    const Mix cases[] = {{63, 63, 63}, {0, 63, 28}, {63, 0, 34}, {32, 32, 32},
+                         {0, 0, 0},    {0, 1, 0},   {1, 1, 1},   {62, 63, 62}};
     for (const Mix& c : cases) {
         EXPECT_EQ(effects::BlendTable[c.old * effects::BlendColumns + c.value], c.mixed)
             << "old " << c.old << ", new " << c.value;

@@ -30,8 +30,8 @@ std::vector<int64_t> DividendsFor(int32_t d, std::mt19937_64& random) {
 
 TEST(ExactDivisionTest, EqualsTheIntegerQuotientTruncatedTowardZero) {
     std::mt19937_64 random(11);
-    std::vector<int32_t> divisors = {1, -1, 2, -2, 3, -3, 7, 255, 256, -256, 65535, (1 << 20) + 1, INT32_MAX,
-                                     INT32_MIN, INT32_MIN + 1};
+    std::vector<int32_t> divisors = {
+        1, -1, 2, -2, 3, -3, 7, 255, 256, -256, 65535, (1 << 20) + 1, INT32_MAX, INT32_MIN, INT32_MIN + 1};
     for (int k = 0; k < 100; ++k) divisors.push_back(static_cast<int32_t>(random()));
     for (const int32_t d : divisors) {
         if (d == 0) continue;

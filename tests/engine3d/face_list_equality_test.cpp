@@ -52,8 +52,8 @@ struct ListingState {
         return ::testing::AssertionFailure() << "FaceCount " << got.count << " instead of " << expected.count;
     }
     if (got.vertexBase != expected.vertexBase) {
-        return ::testing::AssertionFailure() << "VertexBase " << got.vertexBase << " instead of "
-                                             << expected.vertexBase;
+        return ::testing::AssertionFailure()
+               << "VertexBase " << got.vertexBase << " instead of " << expected.vertexBase;
     }
     for (int k = 0; k < engine3d::FaceRecordCapacity; ++k) {
         for (int r = 0; r < 3; ++r) {
@@ -65,8 +65,8 @@ struct ListingState {
     }
     for (int k = 0; k < engine3d::FaceListCapacity; ++k) {
         if (got.list[k] != expected.list[k]) {
-            return ::testing::AssertionFailure() << "list entry " << k << ": " << got.list[k]
-                                                 << " instead of " << expected.list[k];
+            return ::testing::AssertionFailure()
+                   << "list entry " << k << ": " << got.list[k] << " instead of " << expected.list[k];
         }
     }
     return ::testing::AssertionSuccess();

@@ -13,7 +13,8 @@ using engine3d::FaceList;
 
 void SetList(const std::vector<uint16_t>& depthSums) {
     FaceCount = static_cast<uint16_t>(depthSums.size());
-    for (size_t k = 0; k < depthSums.size(); ++k) FaceList[k] = (uint32_t{depthSums[k]} << 16) | static_cast<uint32_t>(k);
+    for (size_t k = 0; k < depthSums.size(); ++k)
+        FaceList[k] = (uint32_t{depthSums[k]} << 16) | static_cast<uint32_t>(k);
     FaceList[depthSums.size()] = engine3d::FaceListEnd;
 }
 
@@ -69,10 +70,12 @@ TEST(FaceSortTest, AnySpanOfKeysMatchesAStableSort) {
         for (const int count : {1, 2, 17, engine3d::MaxListedFaces}) {
             const auto lowest = static_cast<uint32_t>(random() % (2049 - span));
             std::vector<uint16_t> depthSums(count);
-            for (uint16_t& d : depthSums) d = static_cast<uint16_t>(((lowest + random() % span) << 5) | (random() & 31));
+            for (uint16_t& d : depthSums)
+                d = static_cast<uint16_t>(((lowest + random() % span) << 5) | (random() & 31));
             SetList(depthSums);
             std::vector<uint32_t> expected = ListEntries();
-            std::stable_sort(expected.begin(), expected.end(), [](uint32_t a, uint32_t b) { return (a >> 21) < (b >> 21); });
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](uint32_t a, uint32_t b) { return (a >> 21) < (b >> 21); });
 
             engine3d::SortFaceList();
             EXPECT_EQ(ListEntries(), expected) << "span " << span << ", count " << count;

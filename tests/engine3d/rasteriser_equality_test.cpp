@@ -52,8 +52,8 @@ protected:
         const std::vector<uint8_t> expected(std::begin(BackgroundBuffer), std::end(BackgroundBuffer));
         FillBackground();
         engine3d::DrawFacesInBatches();
-        const auto [mismatch, _] = std::mismatch(std::begin(BackgroundBuffer), std::end(BackgroundBuffer),
-                                                 expected.begin());
+        const auto [mismatch, _] =
+            std::mismatch(std::begin(BackgroundBuffer), std::end(BackgroundBuffer), expected.begin());
         if (mismatch == std::end(BackgroundBuffer)) return ::testing::AssertionSuccess();
         const auto at = mismatch - std::begin(BackgroundBuffer);
         return ::testing::AssertionFailure() << "differs at row " << at / 160 << ", column " << at % 160 << ": "
@@ -96,7 +96,6 @@ protected:
 
     std::vector<uint8_t> textures_[engine3d::MaterialSlots];
 };
-
 
 // Every frame of the mesh's entry and of its turning at rest: the faces
 // cross the right edge while it flies in, and the top and bottom rows of the

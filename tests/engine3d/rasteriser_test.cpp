@@ -140,9 +140,7 @@ TEST_F(RasteriserTest, RightEdgeKeepsPixelsUpToHalfAPixelBeyondIt) {
             int count = 0;
             for (int x = 0; x < Width; ++x) count += At(x, y) != Untouched;
             EXPECT_EQ(count, y >= 10 && y < 30 ? c.width(y - 10) : 0) << "row " << y;
-            if (count > 0) {
-                EXPECT_NE(At(10, y), Untouched) << "row " << y;
-            }
+            if (count > 0) { EXPECT_NE(At(10, y), Untouched) << "row " << y; }
         }
     }
 }
@@ -260,8 +258,8 @@ TEST_F(RasteriserTest, AnyFaceStaysInsideTheClipWindowAndItsBounds) {
         }
     };
     for (int n = 0; n < 20000; ++n) {
-        const ScreenPoint p[3] = {{coordinate(), coordinate()}, {coordinate(), coordinate()},
-                                  {coordinate(), coordinate()}};
+        const ScreenPoint p[3] = {
+            {coordinate(), coordinate()}, {coordinate(), coordinate()}, {coordinate(), coordinate()}};
         Clear();
         Draw(p[0], p[1], p[2], static_cast<uint32_t>(random()), static_cast<uint32_t>(random()),
              static_cast<uint32_t>(random()));
@@ -327,8 +325,8 @@ TEST_F(RasteriserTest, DrawFacesPaintsInListOrderWithEachSlotsTexture) {
     const std::vector<uint8_t> dark(65536, 0x01), light(65536, 0x02);
     engine3d::FaceTextureTable[1] = dark.data();
     engine3d::FaceTextureTable[2] = light.data();
-    const ScreenPoint p[9] = {{10, 10}, {90, 10}, {10, 90}, {20, 20}, {120, 20}, {20, 120},
-                              {100, 80}, {150, 80}, {120, 120}};
+    const ScreenPoint p[9] = {{10, 10},  {90, 10},  {10, 90},  {20, 20},  {120, 20},
+                              {20, 120}, {100, 80}, {150, 80}, {120, 120}};
     for (int g = 0; g < 9; ++g) {
         engine3d::ScreenX[g] = p[g].x;
         engine3d::ScreenY[g] = p[g].y;

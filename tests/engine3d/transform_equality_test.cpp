@@ -50,9 +50,9 @@ struct Projected {
         if (got.x[g] != expected.x[g] || got.y[g] != expected.y[g] || got.depthKey[g] != expected.depthKey[g] ||
             got.envCoord[g] != expected.envCoord[g]) {
             return ::testing::AssertionFailure()
-                   << "vertex " << g << ": (" << got.x[g] << ", " << got.y[g] << ") key " << got.depthKey[g]
-                   << " env " << got.envCoord[g] << " instead of (" << expected.x[g] << ", "
-                   << expected.y[g] << ") key " << expected.depthKey[g] << " env " << expected.envCoord[g];
+                   << "vertex " << g << ": (" << got.x[g] << ", " << got.y[g] << ") key " << got.depthKey[g] << " env "
+                   << got.envCoord[g] << " instead of (" << expected.x[g] << ", " << expected.y[g] << ") key "
+                   << expected.depthKey[g] << " env " << expected.envCoord[g];
         }
     }
     return ::testing::AssertionSuccess();
@@ -143,8 +143,7 @@ TEST_F(TransformEqualityTest, AwkwardMeshesTransformAsOneByOne) {
                                      static_cast<int32_t>(random() % 200000) + 100000};
             engine3d::CurrentPivotOffset = {static_cast<int32_t>(random() % 4000) - 2000, 0, 0};
             switch (c.values) {
-                case Values::Show:
-                    break;
+                case Values::Show: break;
                 case Values::Anywhere:
                     for (auto& row : engine3d::RotationMatrix) {
                         for (int32_t& m : row) m = anywhere();

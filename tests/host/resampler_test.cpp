@@ -76,9 +76,7 @@ TEST(Resampler, AnySplitIntoBlocksGivesTheSameSamples) {
         pushed += need;
         block.resize(2 * want);
         const size_t got = pieces.Pull(block.data(), want);
-        if (pushed < input.size() / 2) {
-            ASSERT_EQ(got, want) << "InputNeeded was enough";
-        }
+        if (pushed < input.size() / 2) { ASSERT_EQ(got, want) << "InputNeeded was enough"; }
         out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * got));
         if (got < want) break;
     }

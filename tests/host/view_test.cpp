@@ -198,11 +198,11 @@ TEST(ScaledView, AUniformScreenKeepsItsColourAtEverySize) {
                 renderer.RenderScaled(frame, view, size.width, size.height, image);
                 ASSERT_EQ(image.width, size.width);
                 ASSERT_EQ(image.height, size.height);
-                const Rgb levels = view == View::Mixed
-                                       ? Rgb{static_cast<uint8_t>(std::min(3 * level, 63)),
-                                             static_cast<uint8_t>(std::min(3 * (63 - level), 63)), 0}
-                                       : Rgb{level, static_cast<uint8_t>(63 - level), 0};
-                for (const uint32_t p : image.pixels) ASSERT_EQ(p, Expected(levels)) << size.width << "x" << size.height;
+                const Rgb levels = view == View::Mixed ? Rgb{static_cast<uint8_t>(std::min(3 * level, 63)),
+                                                             static_cast<uint8_t>(std::min(3 * (63 - level), 63)), 0}
+                                                       : Rgb{level, static_cast<uint8_t>(63 - level), 0};
+                for (const uint32_t p : image.pixels)
+                    ASSERT_EQ(p, Expected(levels)) << size.width << "x" << size.height;
             }
         }
     }
@@ -272,8 +272,11 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
         Size source, output;
         int pitch;
     };
-    const Case cases[] = {{{320, 133}, {960, 720}, 960}, {{320, 400}, {960, 720}, 1000}, {{4, 3}, {4, 3}, 4},
-                          {{5, 4}, {3, 2}, 7},           {{640, 400}, {1440, 1080}, 1440}};
+    const Case cases[] = {{{320, 133}, {960, 720}, 960},
+                          {{320, 400}, {960, 720}, 1000},
+                          {{4, 3}, {4, 3}, 4},
+                          {{5, 4}, {3, 2}, 7},
+                          {{640, 400}, {1440, 1080}, 1440}};
     std::mt19937 random(5);
     NearestScaler scaler;  // one across sizes, as a window resized
     for (const Case& c : cases) {
@@ -294,8 +297,8 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
                     continue;
                 }
                 const int column = (2 * x + 1) * in.width / (2 * c.output.width);
-                ASSERT_EQ(got, At(in, column, row)) << c.output.width << "x" << c.output.height << " at " << x << ","
-                                                    << y;
+                ASSERT_EQ(got, At(in, column, row))
+                    << c.output.width << "x" << c.output.height << " at " << x << "," << y;
             }
         }
     }

@@ -47,8 +47,8 @@ void ExpectHeader(const std::vector<uint8_t>& file, const WavFormat& f, uint32_t
 class WavWriterTest : public ::testing::Test {
 protected:
     // ctest runs the cases side by side: each its own file.
-    std::string path = ::testing::TempDir() + "wav_writer_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
+    std::string path =
+        ::testing::TempDir() + "wav_writer_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
     void TearDown() override { std::remove(path.c_str()); }
 };
 

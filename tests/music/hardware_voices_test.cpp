@@ -58,9 +58,11 @@ TEST_F(HardwareVoicesTest, EffectsSendPitchAndVolumeAsTheyChange) {
         {"G sends the period", On(0).Command('G', 0x01), {}},  // already at its target
         {"J sends each step", On(0).Note(0x40, 1).Command('J', 0x30), {"SetFrequency 0 1439", "SetFrequency 0 1711"}},
         {"SC turns the voice down", On(0).Note(0x40, 1).Command('S', 0xC2), {"SetVolume 0 20000"}},
-        {"SD starts the held-back note", On(0).Note(0x40, 1).Command('S', 0xD2),
+        {"SD starts the held-back note",
+         On(0).Note(0x40, 1).Command('S', 0xD2),
          {"StopVoice 0", "SetFrequency 0 1712", "StartVoice 0 0", Level(0, 40)}},
-        {"Q restarts the voice", On(0).Note(0x40, 1).Command('Q', 0xA2),
+        {"Q restarts the voice",
+         On(0).Note(0x40, 1).Command('Q', 0xA2),
          {"StopVoice 0", "StartVoice 0 0", Level(0, 42)}},
     };
     for (const Case& c : cases) {

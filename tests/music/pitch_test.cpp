@@ -20,11 +20,18 @@ TEST_F(PitchTest, NotePeriods) {
         int period;
     };
     const Case cases[] = {
-        {0x40, 8363, 1712}, {0x4B, 8363, 907},  {0x31, 8363, 3232}, {0x7B, 8363, 113},
-        {0x00, 8363, 27392}, {0x40, 16726, 856}, {0xF0, 8363, 0},
+        {0x40, 8363, 1712},
+        {0x4B, 8363, 907},
+        {0x31, 8363, 3232},
+        {0x7B, 8363, 113},
+        {0x00, 8363, 27392},
+        {0x40, 16726, 856},
+        {0xF0, 8363, 0},
         {0x5B, 2191, 1731},  // the octave shift rounds half up
         // Beyond 16 bits, or no C2 speed at all: the longest period.
-        {0x00, 4000, 57269}, {0x00, 3000, 65535}, {0x40, 0, 65535},
+        {0x00, 4000, 57269},
+        {0x00, 3000, 65535},
+        {0x40, 0, 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int{c.note} << std::dec << " at " << c.c2Speed);
@@ -43,9 +50,9 @@ TEST_F(PitchTest, StepsForPeriodsAtTheMixRate) {
         uint32_t step;
     };
     const Case cases[] = {
-        {1712, 20000, 27400},  {907, 10000, 103448}, {219, 22222, 192797},    // no scaling
-        {218, 22222, 193682},  {100, 20000, 469132}, {1, 20000, 46914048},   // scaled by 2, 4 and 256
-        {65535, 20000, 714},   {0, 20000, 0},
+        {1712, 20000, 27400}, {907, 10000, 103448}, {219, 22222, 192797},  // no scaling
+        {218, 22222, 193682}, {100, 20000, 469132}, {1, 20000, 46914048},  // scaled by 2, 4 and 256
+        {65535, 20000, 714},  {0, 20000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);

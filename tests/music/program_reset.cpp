@@ -16,8 +16,6 @@ const std::vector<char> LoadTimeState(__start_program_state, __stop_program_stat
 
 }  // namespace
 
-void ResetProgramState() {
-    std::memcpy(__start_program_state, LoadTimeState.data(), LoadTimeState.size());
-}
+void ResetProgramState() { std::memcpy(__start_program_state, LoadTimeState.data(), LoadTimeState.size()); }
 
 }  // namespace music_test

@@ -98,7 +98,9 @@ Cell& Cell::Volume(uint8_t value) {
     return *this;
 }
 
-Cell& Cell::Command(char letter, uint8_t infoByte) { return CommandNumber(static_cast<uint8_t>(letter - 'A' + 1), infoByte); }
+Cell& Cell::Command(char letter, uint8_t infoByte) {
+    return CommandNumber(static_cast<uint8_t>(letter - 'A' + 1), infoByte);
+}
 
 Cell& Cell::CommandNumber(uint8_t number, uint8_t infoByte) {
     hasCommand = true;

@@ -26,7 +26,7 @@ struct Cell {
 
     Cell& Note(uint8_t noteByte, uint8_t instrumentNumber = 0);
     Cell& Volume(uint8_t value);
-    Cell& Command(char letter, uint8_t infoByte);       // 'A'..'Z'
+    Cell& Command(char letter, uint8_t infoByte);  // 'A'..'Z'
     Cell& CommandNumber(uint8_t number, uint8_t infoByte);
 };
 

@@ -117,7 +117,7 @@ TEST_F(SequencerTest, BreaksAndJumpsStartTheNextPatternAtRowZero) {
         char command;
         uint8_t info;
         std::vector<uint8_t> orders;
-        int nextOrder;   // the entry played after the break
+        int nextOrder;  // the entry played after the break
         int nextPattern;
     };
     const Case cases[] = {

@@ -57,13 +57,20 @@ struct WalkCase {
 
 const std::vector<WalkCase>& WalkCases() {
     static const std::vector<WalkCase> cases = {
-        {"increment from the page", AutoInitialiseRead, 0x03, 0x1000, 9,
-         {0x1000, 0x1001, 0x1002, 0x1003, 0x1004}},
-        {"auto-initialise reloads after the byte with count 0", AutoInitialiseRead, 0x02, 0x0100, 2,
+        {"increment from the page", AutoInitialiseRead, 0x03, 0x1000, 9, {0x1000, 0x1001, 0x1002, 0x1003, 0x1004}},
+        {"auto-initialise reloads after the byte with count 0",
+         AutoInitialiseRead,
+         0x02,
+         0x0100,
+         2,
          {0x0100, 0x0101, 0x0102, 0x0100, 0x0101, 0x0102, 0x0100}},
         {"the address wraps inside its page", AutoInitialiseRead, 0x05, 0xFFFE, 9, {0xFFFE, 0xFFFF, 0x0000, 0x0001}},
         {"decrement", AutoInitialiseReadDecrement, 0x01, 0x0002, 9, {0x0002, 0x0001, 0x0000, 0xFFFF}},
-        {"without auto-initialise the channel masks itself at terminal count", SingleRead, 0x04, 0x0200, 2,
+        {"without auto-initialise the channel masks itself at terminal count",
+         SingleRead,
+         0x04,
+         0x0200,
+         2,
          {0x0200, 0x0201, 0x0202}},
     };
     return cases;

@@ -25,10 +25,12 @@ TEST(Machine, InterruptsAreTakenBetweenBusAccessesOnlyWithTheFlagSet) {
     Machine m;
     std::vector<int> log;
     m.Run([&] {
-        m.WriteVector(0x08, m.RegisterHandler([&] {
-            log.push_back(m.interruptFlag() ? 1 : 0);
-            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-        }, &log));
+        m.WriteVector(0x08, m.RegisterHandler(
+                                [&] {
+                                    log.push_back(m.interruptFlag() ? 1 : 0);
+                                    m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                },
+                                &log));
         m.SetInterruptFlag(false);
         OneShot(m, 100);
         for (int i = 0; i < 200; ++i) m.PortIn(IrqTimerPortTouch);
@@ -44,18 +46,22 @@ TEST(Machine, AHandlerThatEnablesInterruptsCanBeInterrupted) {
     std::vector<char> log;
     static char keyboardKey, timerKey;
     m.Run([&] {
-        m.WriteVector(0x09, m.RegisterHandler([&] {
-            log.push_back('k');
-            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-        }, &keyboardKey));
-        m.WriteVector(0x08, m.RegisterHandler([&] {
-            log.push_back('t');
-            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-            m.PressKey(KeyPress{0x1E, 'a'});
-            m.SetInterruptFlag(true);
-            m.PortIn(IrqTimerPortTouch);
-            log.push_back('T');
-        }, &timerKey));
+        m.WriteVector(0x09, m.RegisterHandler(
+                                [&] {
+                                    log.push_back('k');
+                                    m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                },
+                                &keyboardKey));
+        m.WriteVector(0x08, m.RegisterHandler(
+                                [&] {
+                                    log.push_back('t');
+                                    m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                    m.PressKey(KeyPress{0x1E, 'a'});
+                                    m.SetInterruptFlag(true);
+                                    m.PortIn(IrqTimerPortTouch);
+                                    log.push_back('T');
+                                },
+                                &timerKey));
         OneShot(m, 10);
         for (int i = 0; i < 50; ++i) m.PortIn(IrqTimerPortTouch);
     });
@@ -75,12 +81,14 @@ TEST(Machine, HandlersNestAsDeepAsARealStackHoldsAndNoDeeper) {
         int entered = 0, deepest = 0;
         static char key;
         const int status = m.Run([&] {
-            m.WriteVector(0x08, m.RegisterHandler([&] {
-                deepest = std::max(deepest, m.handlerDepth());
-                m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-                if (++entered < c.entries) m.pic().Raise(0);
-                m.SetInterruptFlag(true);
-            }, &key));
+            m.WriteVector(0x08, m.RegisterHandler(
+                                    [&] {
+                                        deepest = std::max(deepest, m.handlerDepth());
+                                        m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                        if (++entered < c.entries) m.pic().Raise(0);
+                                        m.SetInterruptFlag(true);
+                                    },
+                                    &key));
             m.pic().Raise(0);
             m.PortIn(IrqTimerPortTouch);
             m.Terminate(0);
@@ -88,8 +96,9 @@ TEST(Machine, HandlersNestAsDeepAsARealStackHoldsAndNoDeeper) {
         EXPECT_EQ(m.aborted(), c.aborted) << c.entries;
         if (c.aborted) {
             EXPECT_EQ(status, Machine::NestingAbortStatus);
-            EXPECT_EQ(m.abortMessage(), "interrupt handlers nested deeper than a real stack holds: an interrupt kept "
-                                        "coming back before its handler had ended");
+            EXPECT_EQ(m.abortMessage(),
+                      "interrupt handlers nested deeper than a real stack holds: an interrupt kept "
+                      "coming back before its handler had ended");
         } else {
             EXPECT_EQ(status, 0);
         }
@@ -123,7 +132,8 @@ TEST(Machine, RunReturnsTheDosReturnCodeAndNeverResumesTheProgram) {
     EXPECT_EQ(m.Run([&] {
         m.Terminate(7);
         after = true;
-    }), 7);
+    }),
+              7);
     EXPECT_FALSE(after);
     EXPECT_EQ(m.Run([] {}), 0);
 }
@@ -238,17 +248,20 @@ TEST(Machine, AVideoBlockIsTakenAsItsWritesOneAfterTheOther) {
         if (keyWaiting) m.PressKey(KeyPress{0x1E, 'a'});
         static char key;
         m.Run([&] {
-            m.WriteVector(0x08, m.RegisterHandler([&] {
-                seen.interrupts.push_back(m.now());
-                int written = 0;
-                while (written < static_cast<int>(Count) &&
-                       m.vga().plane(0, static_cast<uint16_t>(Offset + size * written)) == bytes[written]) {
-                    ++written;
-                }
-                seen.written.push_back(written);
-                m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-                OneShot(m, 700);
-            }, &key));
+            m.WriteVector(0x08, m.RegisterHandler(
+                                    [&] {
+                                        seen.interrupts.push_back(m.now());
+                                        int written = 0;
+                                        while (written < static_cast<int>(Count) &&
+                                               m.vga().plane(0, static_cast<uint16_t>(Offset + size * written)) ==
+                                                   bytes[written]) {
+                                            ++written;
+                                        }
+                                        seen.written.push_back(written);
+                                        m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                        OneShot(m, 700);
+                                    },
+                                    &key));
             m.BiosSetVideoMode(0x13);
             m.PortOut(Vga::SequencerIndexPort, 0x04);
             m.PortOut(Vga::SequencerDataPort, 0x06);
@@ -295,10 +308,12 @@ TEST(Machine, IrqNineReachesTheIrqTwoVectorAsOnAnAt) {
     int calls = 0;
     m.Run([&] {
         static char key;
-        m.WriteVector(0x0A, m.RegisterHandler([&] {
-            ++calls;
-            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-        }, &key));
+        m.WriteVector(0x0A, m.RegisterHandler(
+                                [&] {
+                                    ++calls;
+                                    m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                },
+                                &key));
         m.pic().Raise(9);
         m.PortIn(0x100);
         m.pic().Raise(9);
@@ -317,11 +332,13 @@ TEST(Machine, TheBiosMasksEveryLineWithoutADevice) {
         EXPECT_EQ(m.PortIn(Pic::MasterMaskPort), 0xF8);
         EXPECT_EQ(m.PortIn(Pic::SlaveMaskPort), 0xFD);
         static char key;
-        m.WriteVector(0x73, m.RegisterHandler([&] {
-            ++calls;
-            m.PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
-            m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
-        }, &key));
+        m.WriteVector(0x73, m.RegisterHandler(
+                                [&] {
+                                    ++calls;
+                                    m.PortOut(Pic::SlaveCommandPort, Pic::NonSpecificEoi);
+                                    m.PortOut(Pic::MasterCommandPort, Pic::NonSpecificEoi);
+                                },
+                                &key));
         m.pic().Raise(11);
         m.PortIn(0x100);
         EXPECT_EQ(calls, 0) << "IRQ 11 is masked";

@@ -15,7 +15,7 @@ struct PaceCase {
     Time emulatedElapsed;  // since Start, at the check
     Time hostElapsed;
     std::vector<Time> sleeps;  // asked for; a jump asks for none, so that the host gets its turn
-    Time resume;           // since Start
+    Time resume;               // since Start
 };
 
 void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
@@ -38,16 +38,24 @@ TEST_P(PaceAtACheck, SleepsWhenAheadAndJumpsWhenFarBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaceAtACheck,
-    ::testing::Values(PaceCase{"InStep", 50 * Millisecond, 50 * Millisecond, {}, 50 * Millisecond},
-                      PaceCase{"AheadWithinTolerance", 50 * Millisecond + RealTimePacer::Tolerance,
-                               50 * Millisecond, {}, 50 * Millisecond + RealTimePacer::Tolerance},
-                      PaceCase{"AheadSleepsTheDifference", 80 * Millisecond, 50 * Millisecond, {30 * Millisecond},
-                               80 * Millisecond},
-                      PaceCase{"BehindWithinTheLagGoesOn", 50 * Millisecond, 50 * Millisecond + RealTimePacer::MaxLag,
-                               {}, 50 * Millisecond},
-                      PaceCase{"FarBehindJumpsToTheHost", 50 * Millisecond,
-                               50 * Millisecond + RealTimePacer::MaxLag + 1, {0},
-                               50 * Millisecond + RealTimePacer::MaxLag + 1}),
+    ::testing::Values(
+        PaceCase{"InStep", 50 * Millisecond, 50 * Millisecond, {}, 50 * Millisecond},
+        PaceCase{"AheadWithinTolerance",
+                 50 * Millisecond + RealTimePacer::Tolerance,
+                 50 * Millisecond,
+                 {},
+                 50 * Millisecond + RealTimePacer::Tolerance},
+        PaceCase{"AheadSleepsTheDifference", 80 * Millisecond, 50 * Millisecond, {30 * Millisecond}, 80 * Millisecond},
+        PaceCase{"BehindWithinTheLagGoesOn",
+                 50 * Millisecond,
+                 50 * Millisecond + RealTimePacer::MaxLag,
+                 {},
+                 50 * Millisecond},
+        PaceCase{"FarBehindJumpsToTheHost",
+                 50 * Millisecond,
+                 50 * Millisecond + RealTimePacer::MaxLag + 1,
+                 {0},
+                 50 * Millisecond + RealTimePacer::MaxLag + 1}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
 // Checks as the machine makes them, for a machine that runs twice as fast

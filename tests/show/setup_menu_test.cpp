@@ -14,13 +14,16 @@ namespace {
 const std::string Rule = std::string(35, '=') + "> ";
 const std::string DevicePrompt =
     "\r\n\nSelect output device\r\n    1. Sound Blaster (mono)\r\n    2. Sound Blaster Pro (stereo)\r\n"
-    "    3. Gravis UltraSound\r\n    4. No Sound\r\n" + Rule;
+    "    3. Gravis UltraSound\r\n    4. No Sound\r\n" +
+    Rule;
 const std::string PortPrompt =
     "\r\n\nSelect output device port\r\n    1. 210h\r\n    2. 220h\r\n    3. 230h\r\n    4. 240h\r\n"
-    "    5. 250h\r\n    6. 260h\r\n" + Rule;
+    "    5. 250h\r\n    6. 260h\r\n" +
+    Rule;
 const std::string IrqPrompt =
     "\r\n\nSelect output device IRQ\r\n    1.  2\r\n    2.  3\r\n    3.  5\r\n    4.  7\r\n"
-    "    5. 11\r\n    6. 15\r\n" + Rule;
+    "    5. 11\r\n    6. 15\r\n" +
+    Rule;
 
 // A return code that the menu itself never gives: it marks a menu that
 // returned to its caller.
@@ -62,24 +65,30 @@ TEST_P(MenuAnswers, EachAnswerSetsItsDeviceCodePortAndIrq) {
     if (a.deviceCode == NoSound) {
         EXPECT_EQ(console, DevicePrompt + "4\b") << "no port or IRQ prompt";
     } else {
-        EXPECT_EQ(console, DevicePrompt + a.keys[0] + "\b" + PortPrompt + a.keys[1] + "\b" + IrqPrompt + a.keys[2] + "\b");
+        EXPECT_EQ(console,
+                  DevicePrompt + a.keys[0] + "\b" + PortPrompt + a.keys[1] + "\b" + IrqPrompt + a.keys[2] + "\b");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MenuAnswers,
-    ::testing::Values(Answers{"4", 0xFF, 0, 0}, Answers{"111", 0x40, 0x210, 2}, Answers{"222", 0xC2, 0x220, 3},
-                      Answers{"333", 0x01, 0x230, 5}, Answers{"144", 0x40, 0x240, 7},
-                      Answers{"255", 0xC2, 0x250, 11}, Answers{"366", 0x01, 0x260, 15}));
+INSTANTIATE_TEST_SUITE_P(Keys, MenuAnswers,
+                         ::testing::Values(Answers{"4", 0xFF, 0, 0}, Answers{"111", 0x40, 0x210, 2},
+                                           Answers{"222", 0xC2, 0x220, 3}, Answers{"333", 0x01, 0x230, 5},
+                                           Answers{"144", 0x40, 0x240, 7}, Answers{"255", 0xC2, 0x250, 11},
+                                           Answers{"366", 0x01, 0x260, 15}));
 
 TEST_F(SetupMenuTest, FiveAndSixAtTheDevicePromptAreEchoedAndOverwrittenWithoutANewPrompt) {
-    EXPECT_EQ(RunMenu("56x3" "12"), MenuReturned);
+    EXPECT_EQ(RunMenu("56x3"
+                      "12"),
+              MenuReturned);
     EXPECT_EQ(DeviceCode, GravisUltrasound);
     EXPECT_EQ(console, DevicePrompt + "5\b6\b3\b" + PortPrompt + "1\b" + IrqPrompt + "2\b");
 }
 
 TEST_F(SetupMenuTest, KeysOtherThanTheDigitsOneToSixAreIgnoredWithoutEcho) {
-    EXPECT_EQ(RunMenu("0a/1" "07q2" "9\b\r5"), MenuReturned);
+    EXPECT_EQ(RunMenu("0a/1"
+                      "07q2"
+                      "9\b\r5"),
+              MenuReturned);
     EXPECT_EQ(DevicePort, 0x220);
     EXPECT_EQ(DeviceIrq, 11);
     EXPECT_EQ(console, DevicePrompt + "1\b" + PortPrompt + "2\b" + IrqPrompt + "5\b");
@@ -118,14 +127,13 @@ TEST_P(QuitKeys, EscOrCtrlCEndTheProgramAtOnceWithReturnCodeZeroAndNothingInstal
     EXPECT_EQ(machine.keyboard().BufferedKeys(), 1) << "the key after the quit is never read";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtEachPrompt, QuitKeys,
-    ::testing::Values(QuitCase{"", 0x1B, DevicePrompt}, QuitCase{"", 0x03, DevicePrompt},
-                      QuitCase{"2", 0x1B, DevicePrompt + "2\b" + PortPrompt},
-                      QuitCase{"1", 0x03, DevicePrompt + "1\b" + PortPrompt},
-                      QuitCase{"34", 0x1B, DevicePrompt + "3\b" + PortPrompt + "4\b" + IrqPrompt},
-                      QuitCase{"23", 0x03, DevicePrompt + "2\b" + PortPrompt + "3\b" + IrqPrompt},
-                      QuitCase{"5", 0x1B, DevicePrompt + "5\b"}));
+INSTANTIATE_TEST_SUITE_P(AtEachPrompt, QuitKeys,
+                         ::testing::Values(QuitCase{"", 0x1B, DevicePrompt}, QuitCase{"", 0x03, DevicePrompt},
+                                           QuitCase{"2", 0x1B, DevicePrompt + "2\b" + PortPrompt},
+                                           QuitCase{"1", 0x03, DevicePrompt + "1\b" + PortPrompt},
+                                           QuitCase{"34", 0x1B, DevicePrompt + "3\b" + PortPrompt + "4\b" + IrqPrompt},
+                                           QuitCase{"23", 0x03, DevicePrompt + "2\b" + PortPrompt + "3\b" + IrqPrompt},
+                                           QuitCase{"5", 0x1B, DevicePrompt + "5\b"}));
 
 }  // namespace
 }  // namespace show

@@ -100,7 +100,8 @@ std::vector<uint16_t> MainMeshBlock(const SurfaceMesh& mesh) {
     vertices.insert(vertices.end(), std::begin(TetraPointList), std::end(TetraPointList));
     std::vector<FaceEntry> faces;
     for (size_t j = 0; j < mesh.faces.size(); ++j) {
-        faces.push_back({static_cast<uint16_t>(j == 0 ? 0 : 3), {mesh.faces[j][0], mesh.faces[j][1], mesh.faces[j][2]}});
+        faces.push_back(
+            {static_cast<uint16_t>(j == 0 ? 0 : 3), {mesh.faces[j][0], mesh.faces[j][1], mesh.faces[j][2]}});
     }
     return MeshBlock(vertices, faces, true);
 }
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
         {"PROGRAM_STATE uint16_t MainMesh[MainMeshBytes / 2]",
          "415 surface vertices, then the four TetraPoints; 826 faces; zero normals", MainMeshBlock(mesh)},
         {"const uint16_t CubePoints[CubePointsBytes / 2]", "corners of two cubes about the origin", CubePointsBlock()},
-        {"const uint16_t TetraPoints[TetraPointsBytes / 2]", "the four glow points on the MainMesh", TetraPointsBlock()},
+        {"const uint16_t TetraPoints[TetraPointsBytes / 2]", "the four glow points on the MainMesh",
+         TetraPointsBlock()},
     });
     std::ofstream out(argv[1], std::ios::binary);
     out << source;

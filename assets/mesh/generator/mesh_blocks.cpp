@@ -25,10 +25,14 @@ std::vector<uint16_t> MeshBlock(const std::vector<Point16>& vertices, const std:
     const int normalArray = faceArray + FaceBytes * static_cast<int>(faces.size());
     const int end = withNormals ? normalArray + VertexBytes * static_cast<int>(vertices.size()) : normalArray;
 
-    std::vector<uint16_t> words = {static_cast<uint16_t>(vertices.size()), static_cast<uint16_t>(faces.size()),
-                                   static_cast<uint16_t>(vertexArray),     static_cast<uint16_t>(faceArray),
-                                   static_cast<uint16_t>(withNormals ? normalArray : 0), static_cast<uint16_t>(end),
-                                   0, 0};
+    std::vector<uint16_t> words = {static_cast<uint16_t>(vertices.size()),
+                                   static_cast<uint16_t>(faces.size()),
+                                   static_cast<uint16_t>(vertexArray),
+                                   static_cast<uint16_t>(faceArray),
+                                   static_cast<uint16_t>(withNormals ? normalArray : 0),
+                                   static_cast<uint16_t>(end),
+                                   0,
+                                   0};
     for (const Point16& v : vertices) AppendPoint(words, v);
     for (const FaceEntry& f : faces) {
         words.push_back(f.material);

@@ -35,9 +35,7 @@ double AngleAt(Vec3 corner, Vec3 a, Vec3 b) {
     return std::acos(std::clamp(Dot(u, v), -1.0, 1.0));
 }
 
-Vec3 FaceNormal(const std::vector<Vec3>& p, const Triangle& t) {
-    return Cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-}
+Vec3 FaceNormal(const std::vector<Vec3>& p, const Triangle& t) { return Cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]); }
 
 // Flips one edge that is not locally Delaunay; false when there is none.
 bool FlipOne(const std::vector<Vec3>& p, std::vector<Triangle>& faces) {
@@ -62,8 +60,7 @@ bool FlipOne(const std::vector<Vec3>& p, std::vector<Triangle>& faces) {
 }  // namespace
 
 void FlipToSurfaceDelaunay(const std::vector<Vec3>& positions, std::vector<Triangle>& faces) {
-    for (int flips = 0; flips < 100000 && FlipOne(positions, faces); ++flips) {
-    }
+    for (int flips = 0; flips < 100000 && FlipOne(positions, faces); ++flips) {}
 }
 
 std::string CheckClosedAndOutward(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,

@@ -76,7 +76,8 @@ std::vector<ProfileSample> TripodShape::TabulateProfile(double length) const {
     const double logTanAtEquator = logTan;
     for (int i = 1; i <= EndBallSteps; ++i) {
         const double psi = Pi / 2 * (1 - double(i) / EndBallSteps);
-        const double theta = i == EndBallSteps ? 0 : 2 * std::atan(std::exp(logTanAtEquator + std::log(std::tan(psi / 2))));
+        const double theta =
+            i == EndBallSteps ? 0 : 2 * std::atan(std::exp(logTanAtEquator + std::log(std::tan(psi / 2))));
         const double zoneArea = 2 * Pi * p_.endRadius * p_.endRadius * std::cos(psi);
         samples.push_back({length + p_.endRadius * std::cos(psi), p_.endRadius * std::sin(psi), std::cos(psi),
                            std::sin(psi), area + zoneArea, theta, true});
@@ -104,10 +105,11 @@ SurfacePoint TripodShape::ArmPoint(const Arm& arm, double areaFraction, double a
 
     const Vec3 radial = std::cos(angle) * arm.side1 + std::sin(angle) * arm.side2;
     const double h = mix(a.h, b.h), rho = mix(a.rho, b.rho), theta = mix(a.theta, b.theta);
-    const Vec3 normal = Normalised(mix(a.normalAxial, b.normalAxial) * arm.axis + mix(a.normalRadial, b.normalRadial) * radial);
+    const Vec3 normal =
+        Normalised(mix(a.normalAxial, b.normalAxial) * arm.axis + mix(a.normalRadial, b.normalRadial) * radial);
     const double feature = b.onEndBall ? p_.endRadius : std::clamp(rho, p_.neckRadius, p_.ballRadius);
-    return SurfacePoint{p_.ballCentre + h * arm.axis + rho * radial, std::cos(theta) * arm.axis + std::sin(theta) * radial,
-                        normal, Spacing(feature)};
+    return SurfacePoint{p_.ballCentre + h * arm.axis + rho * radial,
+                        std::cos(theta) * arm.axis + std::sin(theta) * radial, normal, Spacing(feature)};
 }
 
 std::vector<SurfacePoint> TripodShape::Candidates(int count) const {

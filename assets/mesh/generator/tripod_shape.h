@@ -26,8 +26,8 @@ struct ShapeParameters {
 
 struct SurfacePoint {
     Vec3 position;
-    Vec3 preimage;  // on the unit sphere
-    Vec3 normal;    // outward
+    Vec3 preimage;   // on the unit sphere
+    Vec3 normal;     // outward
     double spacing;  // relative distance wanted to the neighbours
 };
 

@@ -4,7 +4,6 @@
 // x_realtime is emulated seconds of music per second of host time.
 #include <benchmark/benchmark.h>
 
-
 #include "assets/module/show_module.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
@@ -47,9 +46,7 @@ void BM_GusWholeShowModule(benchmark::State& state) {
     pc::Machine machine(config);
     size_t frames = 0;
     double emulatedSeconds = 0;
-    for (auto _ : state) {
-        emulatedSeconds += static_cast<double>(PlayWholeModule(machine, frames)) / pc::Second;
-    }
+    for (auto _ : state) { emulatedSeconds += static_cast<double>(PlayWholeModule(machine, frames)) / pc::Second; }
     benchmark::DoNotOptimize(frames);
     state.counters["x_realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
     state.counters["song_s"] = emulatedSeconds / static_cast<double>(state.iterations());

@@ -89,8 +89,8 @@ void Openmpt123Rendering(benchmark::State& state, int channels) {
     }
     const std::string module = std::string(folder) + "/show.s3m";
     const std::vector<uint8_t> file = ShowModuleFile();
-    std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                  static_cast<std::streamsize>(file.size()));
+    std::ofstream(module, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     const std::string command = "openmpt123 --quiet --render --force --samplerate 20000 --filter 1 --channels " +
                                 std::to_string(channels) + " " + module + " > /dev/null 2>&1";
     for (auto _ : state) {

@@ -32,9 +32,7 @@ double Reach(int sprite) {
 TEST(GlowSprites, IntensitiesLieIn0To15AndSpriteZeroIsEmpty) {
     for (int i = 0; i < GlowSpriteCount * assets::GlowSpriteBytes; ++i) {
         ASSERT_LT(assets::GlowSpriteTable[i], 16) << "byte " << i;
-        if (i < assets::GlowSpriteBytes) {
-            ASSERT_EQ(assets::GlowSpriteTable[i], 0) << "byte " << i;
-        }
+        if (i < assets::GlowSpriteBytes) { ASSERT_EQ(assets::GlowSpriteTable[i], 0) << "byte " << i; }
     }
 }
 
@@ -71,12 +69,8 @@ TEST(GlowSprites, RoundSymmetricSoftAndGrowing) {
                 // Never darker than the smaller glow at the same place.
                 ASSERT_GE(s, At(sprite - 1, row, column)) << sprite << ": " << row << ", " << column;
                 // Round: no brighter than any pixel nearer the centre in the same row.
-                if (column < 31) {
-                    ASSERT_LE(s, At(sprite, row, column + 1));
-                }
-                if (row < 31) {
-                    ASSERT_LE(s, At(sprite, row + 1, column));
-                }
+                if (column < 31) { ASSERT_LE(s, At(sprite, row, column + 1)); }
+                if (row < 31) { ASSERT_LE(s, At(sprite, row + 1, column)); }
             }
         }
     }

@@ -16,8 +16,8 @@ struct GainChange {
     int playedRow = 0;  // index into the walk's rows
     int tick = 0;       // 0: where the row starts; k: after the row's k-th tick call
     int before = 0, after = 0;
-    bool cut = false;   // a new note or a note-off ends the sounding note (heard at `before`)
-    int instrument = 0; // 1-based, of the note that sounded before
+    bool cut = false;    // a new note or a note-off ends the sounding note (heard at `before`)
+    int instrument = 0;  // 1-based, of the note that sounded before
 };
 
 // Every change of every channel's gain in playing order, per channel.

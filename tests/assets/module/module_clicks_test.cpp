@@ -34,9 +34,14 @@ TEST(GainSteps, MeasureCutsAndSlidesOfAKnownTone) {
     const std::vector<uint8_t> note = {0x20, 0x40, 1}, slide = {0x80, 4, 0x08};
     const std::vector<uint8_t> module =
         SquareWaveModule(ShowModuleBytes(), ShowMixRate, {note, {}, {}, {}, note, {}, slide, slide, note});
-    struct Expected { int row, tick; bool cut; int before, after; double sum; };
+    struct Expected {
+        int row, tick;
+        bool cut;
+        int before, after;
+        double sum;
+    };
     const Expected expected[] = {
-        {4, 0, true, 64, 0, 100},   {6, 2, false, 64, 56, 12.5}, {7, 0, false, 56, 48, 12.5},
+        {4, 0, true, 64, 0, 100},    {6, 2, false, 64, 56, 12.5}, {7, 0, false, 56, 48, 12.5},
         {7, 2, false, 48, 40, 12.5}, {8, 0, true, 40, 0, 62.5},
     };
     const std::vector<GainStep> steps = Measure(module, 10);
@@ -67,8 +72,8 @@ TEST(ShowModuleClicks, NoChannelCutsOrStepsANoteAudibly) {
         const PlayedRow& row = ShowWalk().rows[change.playedRow];
         EXPECT_LT(worst[channel].sum, AudibleStep)
             << "channel " << channel << (change.cut ? ": a cut" : ": a step") << " of volume " << change.before
-            << " to " << change.after << " on instrument " << change.instrument << " at order " << row.order
-            << " row " << row.row << ", tick " << change.tick;
+            << " to " << change.after << " on instrument " << change.instrument << " at order " << row.order << " row "
+            << row.row << ", tick " << change.tick;
     }
     // The drums, the bass, the lead and the arpeggios all restart notes often.
     for (int channel : {0, 1, 2, 3, 5}) EXPECT_GT(cuts[channel], 100) << "channel " << channel;

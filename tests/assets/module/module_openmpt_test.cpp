@@ -63,12 +63,14 @@ TEST(ShowModuleInOpenmpt, ReportsTheSongsLength) {
 }
 
 TEST(ShowModuleInOpenmpt, IsSilentWhileThePictureIsBlack) {
-    struct Black { int fadeRow, endRow, frames; };
+    struct Black {
+        int fadeRow, endRow, frames;
+    };
     // The picture is black from the end of each fade-out until the row wait
     // that follows; the audio is allowed a little margin for output latency.
     for (const Black& black : {Black{1280, 1328, 235}, Black{2112, 2162, 373}}) {
-        const long long from = RowSample(Mono(), black.fadeRow - 1) +
-                               std::lround((black.frames / 70.09 - 0.25) * ShowMixRate);
+        const long long from =
+            RowSample(Mono(), black.fadeRow - 1) + std::lround((black.frames / 70.09 - 0.25) * ShowMixRate);
         const Level level = LevelOfSamples(Mono(), from, RowSample(Mono(), black.endRow - 1), SumPerUnit());
         EXPECT_LT(level.peakSum, 2.0) << "after row " << black.fadeRow;  // below one output step
     }
@@ -76,7 +78,10 @@ TEST(ShowModuleInOpenmpt, IsSilentWhileThePictureIsBlack) {
 
 TEST(ShowModuleInOpenmpt, FadesOutSmoothly) {
     // From the last chord until silence, every half second is quieter.
-    struct Fade { int chordRow; double seconds; };
+    struct Fade {
+        int chordRow;
+        double seconds;
+    };
     for (const Fade& fade : {Fade{1292, 2.5}, Fade{2112, 4.5}}) {
         const long long start = RowSample(Mono(), fade.chordRow);
         const long long window = ShowMixRate / 2;
@@ -101,12 +106,20 @@ double SectionRms(const char* name) {
 }
 
 TEST(ShowModuleInOpenmpt, LoudnessFollowsTheShow) {
-    struct Louder { const char* quieter; const char* louder; double decibels; };
+    struct Louder {
+        const char* quieter;
+        const char* louder;
+        double decibels;
+    };
     const Louder steps[] = {
-        {"intro, pads", "intro, arpeggio", 3},        {"intro, arpeggio", "credit 1: kick, bass", 3},
-        {"break (logo)", "theme A 4", 2},             {"break (logo)", "build", 2},
-        {"theme A 1", "full (glows)", 0.8},           {"full (glows)", "peak", 0.4},
-        {"theme B intro", "theme B", 3},              {"theme B", "theme B full", 0.5},
+        {"intro, pads", "intro, arpeggio", 3},
+        {"intro, arpeggio", "credit 1: kick, bass", 3},
+        {"break (logo)", "theme A 4", 2},
+        {"break (logo)", "build", 2},
+        {"theme A 1", "full (glows)", 0.8},
+        {"full (glows)", "peak", 0.4},
+        {"theme B intro", "theme B", 3},
+        {"theme B", "theme B full", 0.5},
         {"ending", "coda", 3},
     };
     for (const Louder& step : steps) {

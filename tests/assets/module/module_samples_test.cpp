@@ -65,9 +65,7 @@ TEST(ShowSamples, StartInSilenceAndUnloopedOnesEndInSilence) {
     for (int i = 0; i < ShowS3m().instrumentCount; ++i) {
         const Instrument& sample = ShowS3m().instruments[i];
         EXPECT_EQ(Byte(sample, 0), Silence) << "sample " << i;
-        if (!sample.Looped()) {
-            EXPECT_EQ(Byte(sample, sample.length - 1), Silence) << "sample " << i;
-        }
+        if (!sample.Looped()) { EXPECT_EQ(Byte(sample, sample.length - 1), Silence) << "sample " << i; }
     }
 }
 

@@ -87,14 +87,10 @@ TEST(ShowModule, CellsStayInsideThePlayersDataModel) {
         for (int r = 0; r < 64; ++r) {
             for (int c = 0; c < 32; ++c) {
                 const Cell& cell = module.patterns[p][r][c];
-                const std::string where = "pattern " + std::to_string(p) + " row " + std::to_string(r) +
-                                          " channel " + std::to_string(c);
-                if (c >= 8) {
-                    EXPECT_TRUE(cell.note < 0 && cell.command == 0 && cell.volume < 0) << where;
-                }
-                if (cell.note >= 0 && cell.note != 0xFE) {
-                    EXPECT_LE(cell.note & 0x0F, 11) << where;
-                }
+                const std::string where =
+                    "pattern " + std::to_string(p) + " row " + std::to_string(r) + " channel " + std::to_string(c);
+                if (c >= 8) { EXPECT_TRUE(cell.note < 0 && cell.command == 0 && cell.volume < 0) << where; }
+                if (cell.note >= 0 && cell.note != 0xFE) { EXPECT_LE(cell.note & 0x0F, 11) << where; }
                 EXPECT_LE(cell.instrument, module.instrumentCount) << where;
                 EXPECT_LE(cell.volume, 64) << where;
                 EXPECT_LE(cell.command, 26) << where;

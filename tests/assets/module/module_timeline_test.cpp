@@ -15,7 +15,9 @@ double SecondsAt(int rowCounter) {
 }
 
 TEST(ShowTimeline, FadeOutsEndBeforeTheirRowWaitsDo) {
-    struct Fade { int fromRow, toRow, frames; };
+    struct Fade {
+        int fromRow, toRow, frames;
+    };
     // Event 12 fades out over 235 display frames, event 18 over 373.
     for (const Fade& fade : {Fade{1280, 1328, 235}, Fade{2112, 2162, 373}}) {
         EXPECT_GE(SecondsAt(fade.toRow) - SecondsAt(fade.fromRow), fade.frames / DisplayFramesPerSecond)
@@ -34,7 +36,9 @@ TEST(ShowTimeline, EachScriptRowEndsAPattern) {
 }
 
 TEST(ShowTimeline, BothThemesPlaySixteenRowsASecond) {
-    struct Span { int first, end; };
+    struct Span {
+        int first, end;
+    };
     for (const Span& span : {Span{0, 1280}, Span{1328, 2112}}) {
         for (int i = span.first; i < span.end; ++i) {
             ASSERT_EQ(ShowWalk().rows[i].speed, 3) << "row " << i;

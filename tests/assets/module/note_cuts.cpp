@@ -44,8 +44,8 @@ std::vector<uint8_t> AtFullVolume(const std::vector<uint8_t>& module, const S3m&
     return copy;
 }
 
-std::vector<GainStep> MeasureGainSteps(const std::vector<uint8_t>& module, const S3m& parsed,
-                                       const SongWalk& walk, int mixRate) {
+std::vector<GainStep> MeasureGainSteps(const std::vector<uint8_t>& module, const S3m& parsed, const SongWalk& walk,
+                                       int mixRate) {
     const std::vector<uint8_t> full = AtFullVolume(module, parsed);
     const double unit = MixSumPerUnit(module, mixRate);
     std::vector<GainStep> steps;

@@ -20,7 +20,7 @@ struct GainStep {
 std::vector<uint8_t> AtFullVolume(const std::vector<uint8_t>& module, const S3m& parsed);
 
 // Every gain change of the song's channels with the size of its step.
-std::vector<GainStep> MeasureGainSteps(const std::vector<uint8_t>& module, const S3m& parsed,
-                                       const SongWalk& walk, int mixRate);
+std::vector<GainStep> MeasureGainSteps(const std::vector<uint8_t>& module, const S3m& parsed, const SongWalk& walk,
+                                       int mixRate);
 
 }  // namespace module_check

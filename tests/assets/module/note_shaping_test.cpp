@@ -29,7 +29,9 @@ Module BuildTrack(const std::string& track, const std::string& tokens) {
     return Build("track t " + track + "\n" + tokens + "\nend\npattern p\n 0 t\nend\norder p\n");
 }
 
-const Cell& At(const Module& module, int row, int channel = 0) { return module.patterns.at(0).rows.at(row).at(channel); }
+const Cell& At(const Module& module, int row, int channel = 0) {
+    return module.patterns.at(0).rows.at(row).at(channel);
+}
 
 // The volume a row-by-row slide leaves audible before the cut at row `cut`:
 // speed 3 slides on two ticks a row, and the last row's second step falls

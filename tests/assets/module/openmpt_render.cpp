@@ -71,10 +71,10 @@ std::vector<uint8_t> SquareWaveModule(const std::vector<uint8_t>& headerSource, 
     uint8_t* ins = &file[instrument];
     ins[0] = 1;
     ins[0x0E] = data / 16;
-    ins[0x11] = 2048 >> 8;   // length 2048
-    ins[0x19] = 2048 >> 8;   // loop end 2048
+    ins[0x11] = 2048 >> 8;  // length 2048
+    ins[0x19] = 2048 >> 8;  // loop end 2048
     ins[0x1C] = 64;
-    ins[0x1F] = 1;           // looped
+    ins[0x1F] = 1;  // looped
     ins[0x20] = rate & 0xFF;
     ins[0x21] = rate >> 8;
     std::memcpy(ins + 0x4C, "SCRS", 4);

@@ -81,9 +81,7 @@ S3m ReadS3m(const uint8_t* data, size_t size, std::string& error) {
         for (const Instrument& instrument : module.instruments) {
             if (instrument.length > 0) bytes.At(instrument.dataOffset + instrument.length - 1);
         }
-    } catch (const std::exception& failure) {
-        error = failure.what();
-    }
+    } catch (const std::exception& failure) { error = failure.what(); }
     return module;
 }
 

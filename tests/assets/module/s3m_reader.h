@@ -10,10 +10,10 @@
 namespace module_check {
 
 struct Cell {
-    int note = -1;        // -1 none, 0xFE note off, else octave << 4 | semitone
-    int instrument = 0;   // 0 none
-    int volume = -1;      // -1 none
-    int command = 0;      // 0 none, 1..26 = A..Z
+    int note = -1;       // -1 none, 0xFE note off, else octave << 4 | semitone
+    int instrument = 0;  // 0 none
+    int volume = -1;     // -1 none
+    int command = 0;     // 0 none, 1..26 = A..Z
     int info = 0;
 };
 

@@ -92,15 +92,15 @@ order p
 
 TEST(Score, MistakesAreReported) {
     const char* mistakes[] = {
-        "track t 4 inst=lead\n C4:3\nend\n",                                   // wrong length
-        "track t inst=lead\n C4/D01 =/D02\n C4\nend\n",                          // fine, then below
-        "track t inst=lead\n C4:2/D01+/H11+\nend\n",                             // two commands on a row
-        "track t inst=lead\n H4\nend\n",                                         // not a note
-        "track t\n C4\nend\n",                                                   // no instrument
-        "track t inst=lead\n C4:65\nend\npattern p\n 0 t\nend\norder p\n",        // longer than its pattern
+        "track t 4 inst=lead\n C4:3\nend\n",                                // wrong length
+        "track t inst=lead\n C4/D01 =/D02\n C4\nend\n",                     // fine, then below
+        "track t inst=lead\n C4:2/D01+/H11+\nend\n",                        // two commands on a row
+        "track t inst=lead\n H4\nend\n",                                    // not a note
+        "track t\n C4\nend\n",                                              // no instrument
+        "track t inst=lead\n C4:65\nend\npattern p\n 0 t\nend\norder p\n",  // longer than its pattern
         "track t inst=lead\n C4/D01\nend\npattern p\n 0 t\n 1 t\n 2 t\n 3 t\n cmd 0 A03\n"
-        "end\norder p\n",                                                        // no free channel
-        "order nowhere\n",                                                       // no such pattern
+        "end\norder p\n",   // no free channel
+        "order nowhere\n",  // no such pattern
     };
     for (size_t i = 0; i < std::size(mistakes); ++i) {
         if (i == 1) continue;  // the one correct score, kept to show the merge of a volume row

@@ -12,14 +12,14 @@ namespace module_check {
 
 struct PlayedRow {
     int order = 0, pattern = 0, row = 0;
-    int speed = 0, tempo = 0;     // in force while the row plays
-    long long startSample = 0;    // output samples before the row, at the mix rate
+    int speed = 0, tempo = 0;   // in force while the row plays
+    long long startSample = 0;  // output samples before the row, at the mix rate
 };
 
 struct SongWalk {
     std::vector<PlayedRow> rows;  // every row started before the speed-0 row
     bool reachedSpeedZero = false;
-    PlayedRow speedZeroRow;       // the row that sets speed 0
+    PlayedRow speedZeroRow;  // the row that sets speed 0
     bool usesLoopsOrDelays = false;
 };
 

@@ -87,11 +87,12 @@ TEST(TexturePicture2, FaceRampRunsFromDarkOrangeThroughGoldToWhite) {
     EXPECT_GT(darkest[0], darkest[1]);
     EXPECT_GE(darkest[1], darkest[2]);
     EXPECT_LT(Brightness(darkest), 40);
-    EXPECT_GT(middle[0], 50);   // gold: strong red and green, little blue
+    EXPECT_GT(middle[0], 50);  // gold: strong red and green, little blue
     EXPECT_GT(middle[1], 30);
     EXPECT_LT(middle[2], 20);
     EXPECT_EQ(Brightness(brightest), 3 * 63);
-    for (int level = 1; level < 32; ++level) EXPECT_GE(Brightness(&ramp[3 * level]), Brightness(&ramp[3 * (level - 1)]));
+    for (int level = 1; level < 32; ++level)
+        EXPECT_GE(Brightness(&ramp[3 * level]), Brightness(&ramp[3 * (level - 1)]));
 }
 
 }  // namespace

@@ -87,8 +87,13 @@ struct VibratoCase {
 
 TEST_F(PitchEffectTest, VibratoSoundsAroundPeriod) {
     const VibratoCase cases[] = {
-        {"H41 from position 0", On(0).Command('H', 0x41), 6, -1, 0,
-         {1715, 1717, 1719, 1719, 1719, 1712}, {0, 4, 8, 12, 16, 0}},
+        {"H41 from position 0",
+         On(0).Command('H', 0x41),
+         6,
+         -1,
+         0,
+         {1715, 1717, 1719, 1719, 1719, 1712},
+         {0, 4, 8, 12, 16, 0}},
         {"H0F at position 48", On(0).Command('H', 0x0F), 3, -1, 48, {1592, 1592, 1712}, {48, 48, 0}},
         {"negative steps round down", On(0).Command('H', 0x01), 2, -1, 33, {1711, 1712}, {33, 0}},
         {"K vibrates from call 2", On(0).Command('K', 0x00), 3, 0x41, 0, {1715, 1717, 1712}, {0, 4, 0}},
@@ -162,7 +167,7 @@ TEST_F(PitchEffectTest, VibratoKeepsItsPositionAcrossRowsAndEndsInARowWithoutIt)
     music::MixRate = 20000;
     music_test::RunTicks(3);
     EXPECT_EQ(ChannelState.VibratoPosition[0], 8);  // calls 2 and 3; a new note does not reset it
-    music_test::RunTicks(3);                              // calls 2 and 3 of row 1, then row 2 without H
+    music_test::RunTicks(3);                        // calls 2 and 3 of row 1, then row 2 without H
     EXPECT_EQ(ChannelState.VibratoPosition[0], 0);
     EXPECT_EQ(ChannelState.VibratoFlags[0], 0);
     const uint32_t step = ChannelState.Step[0];

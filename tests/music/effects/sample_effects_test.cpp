@@ -85,9 +85,9 @@ TEST_F(SampleEffectTest, RetriggerVolumeCodes) {
         int after;
     };
     const Case cases[] = {
-        {0, 40, 40},  {1, 40, 39},  {2, 40, 38},  {3, 40, 36},  {4, 40, 32},  {5, 40, 24}, {5, 10, 0},
-        {6, 40, 26},  {7, 40, 20},  {8, 40, 40},  {9, 40, 41},  {10, 40, 42}, {11, 40, 44},
-        {12, 40, 48}, {13, 40, 56}, {13, 60, 64}, {14, 40, 60}, {14, 50, 64}, {15, 40, 64}, {15, 20, 40},
+        {0, 40, 40},  {1, 40, 39},  {2, 40, 38},  {3, 40, 36},  {4, 40, 32},  {5, 40, 24},  {5, 10, 0},
+        {6, 40, 26},  {7, 40, 20},  {8, 40, 40},  {9, 40, 41},  {10, 40, 42}, {11, 40, 44}, {12, 40, 48},
+        {13, 40, 56}, {13, 60, 64}, {14, 40, 60}, {14, 50, 64}, {15, 40, 64}, {15, 20, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " from " << c.volume);
@@ -118,12 +118,9 @@ struct NoteTimingCase {
 
 TEST_F(SampleEffectTest, NoteCutAndDelayCountCallsOfTheRow) {
     const NoteTimingCase cases[] = {
-        {"SC2 cuts on call 2", 0xC2, 4, 1, {1, 0, 0, 0}},
-        {"SC0 cuts on call 1", 0xC0, 4, 1, {0, 0, 0, 0}},
-        {"SC1 cuts on call 1", 0xC1, 4, 1, {0, 0, 0, 0}},
-        {"SD3 sounds from call 3", 0xD3, 4, 0, {0, 0, 1, 1}},
-        {"SD0 sounds from call 1", 0xD0, 3, 0, {1, 1, 1}},
-        {"SD5 at speed 3 never sounds", 0xD5, 3, 0, {0, 0, 0}},
+        {"SC2 cuts on call 2", 0xC2, 4, 1, {1, 0, 0, 0}},  {"SC0 cuts on call 1", 0xC0, 4, 1, {0, 0, 0, 0}},
+        {"SC1 cuts on call 1", 0xC1, 4, 1, {0, 0, 0, 0}},  {"SD3 sounds from call 3", 0xD3, 4, 0, {0, 0, 1, 1}},
+        {"SD0 sounds from call 1", 0xD0, 3, 0, {1, 1, 1}}, {"SD5 at speed 3 never sounds", 0xD5, 3, 0, {0, 0, 0}},
     };
     for (const NoteTimingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,8 +19,8 @@ struct EffectCase {
     const char* name;
     char command;
     uint8_t info;
-    const char* prefix;   // of the voice 0 operations looked at
-    Texts expected;       // from start through tick 5 of the first row
+    const char* prefix;  // of the voice 0 operations looked at
+    Texts expected;      // from start through tick 5 of the first row
 };
 
 void PrintTo(const EffectCase& c, std::ostream* out) { *out << c.name; }
@@ -57,14 +57,26 @@ TEST_P(GusEffects, ReachTheVoice) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, GusEffects,
     ::testing::Values(
-        EffectCase{"SlideDown", 'E', 0x08, "w16 01",
+        EffectCase{"SlideDown",
+                   'E',
+                   0x08,
+                   "w16 01",
                    {"w16 01 00DC", "w16 01 00D8", "w16 01 00D4", "w16 01 00D0", "w16 01 00CC"}},  // periods + 32
-        EffectCase{"SlideUp", 'F', 0x08, "w16 01",
+        EffectCase{"SlideUp",
+                   'F',
+                   0x08,
+                   "w16 01",
                    {"w16 01 00DC", "w16 01 00E0", "w16 01 00E4", "w16 01 00E9", "w16 01 00ED"}},  // periods - 32
-        EffectCase{"VolumeSlideDown", 'D', 0x04, "w8 07",
+        EffectCase{"VolumeSlideDown",
+                   'D',
+                   0x04,
+                   "w8 07",
                    {"w8 07 17", "w8 07 ED", "w8 07 EB", "w8 07 EA", "w8 07 E8"}},  // 64, then 60, 56, 52, 48
         EffectCase{"NoteCutOnTick3", 'S', 0xC3, "w8 07", {"w8 07 17", "w8 07 4E"}},
-        EffectCase{"RetriggerOnTick3", 'Q', 0x03, "w8 00",
+        EffectCase{"RetriggerOnTick3",
+                   'Q',
+                   0x03,
+                   "w8 00",
                    {"w8 00 03", "w8 00 03", "w8 00 08", "w8 00 08", "w8 00 0B", "w8 00 0B", "w8 00 08", "w8 00 08"}},
         // Held back at the row, started on tick 2: the row apply neither stops nor starts it.
         EffectCase{"NoteDelayToTick2", 'S', 0xD2, "w8 00", {"w8 00 03", "w8 00 03", "w8 00 08", "w8 00 08"}}),
@@ -83,7 +95,8 @@ TEST(GusEffects, VibratoMovesThePitchAroundThePeriodFromTick2) {
 TEST(GusEffects, TempoSetsTheTimer) {
     music_test::Pattern pattern;
     pattern.At(0, music_test::On(0).Command('T', 96));  // 38 ticks: q = 164
-    pc::Machine m(gus_test::MachineWith(music_test::BuildS3m(gus_test::PlanWith({{.sample = gus_test::Ramp(100)}}, pattern)).bytes));
+    pc::Machine m(gus_test::MachineWith(
+        music_test::BuildS3m(gus_test::PlanWith({{.sample = gus_test::Ramp(100)}}, pattern)).bytes));
     gus_test::Gf1Log log(m, gus_test::CardPort);
     m.Run([&] {
         gus_test::InitialiseAndLoad();

@@ -145,8 +145,7 @@ std::vector<std::string> Gf1Log::OnVoice(int voice) const {
         unsigned reg = 0;
         if (std::sscanf(text.c_str(), "sel %u", &reg) == 1) {
             selected = static_cast<int>(reg);
-        } else if (selected == voice && std::sscanf(text.c_str(), "%*[wr0-9] %x", &reg) == 1 &&
-                   (reg & 0x7F) <= 0x0D) {
+        } else if (selected == voice && std::sscanf(text.c_str(), "%*[wr0-9] %x", &reg) == 1 && (reg & 0x7F) <= 0x0D) {
             texts.push_back(text);
         }
     }

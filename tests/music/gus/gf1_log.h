@@ -17,8 +17,8 @@ namespace gus_test {
 
 struct Gf1Operation {
     std::string text;
-    pc::Time time;                // of its last port access
-    bool interruptsEnabled;       // at its first port access
+    pc::Time time;           // of its last port access
+    bool interruptsEnabled;  // at its first port access
 };
 
 class Gf1Log {

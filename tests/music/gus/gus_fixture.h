@@ -33,8 +33,8 @@ uint8_t PeekDram(uint32_t address);
 
 // Lets emulated time pass in steps of at most `step`, calling `each` after
 // every step.
-void IdleFor(pc::Machine& machine, pc::Time span, pc::Time step = pc::Millisecond,
-             const std::function<void()>& each = [] {});
+void IdleFor(
+    pc::Machine& machine, pc::Time span, pc::Time step = pc::Millisecond, const std::function<void()>& each = [] {});
 
 // Small modules: `instruments` and one pattern at speed 6, tempo 125.
 music_test::ModulePlan PlanWith(std::vector<music_test::Instrument> instruments, music_test::Pattern pattern = {});

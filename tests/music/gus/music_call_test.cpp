@@ -30,8 +30,9 @@ TEST(GusMusicCall, InitialiseResetsTwiceAroundTheTimerAndInstallsTheVoices) {
     Gf1Log log(m, gus_test::CardPort);
     m.Run([&] {
         const platform::FarAddress vectorBefore = platform::ReadInterruptVector(gus_test::CardVector);
-        EXPECT_FALSE(MusicCall(Function::Initialise,
-                               {.deviceCode = gus_test::GusDeviceCode, .port = gus_test::CardPort, .irq = gus_test::CardIrq}));
+        EXPECT_FALSE(
+            MusicCall(Function::Initialise,
+                      {.deviceCode = gus_test::GusDeviceCode, .port = gus_test::CardPort, .irq = gus_test::CardIrq}));
         EXPECT_TRUE(music::HardwareVoicesInstalled());
         EXPECT_EQ(platform::ReadInterruptVector(gus_test::CardVector), vectorBefore) << "no handler yet";
     });
@@ -39,17 +40,20 @@ TEST(GusMusicCall, InitialiseResetsTwiceAroundTheTimerAndInstallsTheVoices) {
     EXPECT_EQ(log.Matching("w8 4C 00").size(), 2u) << "two resets";
     EXPECT_EQ(texts.front(), "w8 4C 00");
     EXPECT_EQ(texts.back(), "out P+000 01");
-    EXPECT_TRUE(Contains(texts, {"out P+000 09", "w8 46 82", "w8 45 04", "out P+008 04", "out P+009 01"})) << "50 ticks";
+    EXPECT_TRUE(Contains(texts, {"out P+000 09", "w8 46 82", "w8 45 04", "out P+008 04", "out P+009 01"}))
+        << "50 ticks";
     const auto afterUnmask = std::find(texts.begin(), texts.end(), "out P+009 01") + 5;  // past the unmask
     ASSERT_LT(afterUnmask + 1, texts.end());
-    EXPECT_EQ(Texts(afterUnmask, afterUnmask + 2), (Texts{"w8 45 00", "w8 4C 00"})) << "timer off, then the second reset";
+    EXPECT_EQ(Texts(afterUnmask, afterUnmask + 2), (Texts{"w8 45 00", "w8 4C 00"}))
+        << "timer off, then the second reset";
 }
 
 TEST(GusMusicCall, LoadUploadsThenPansEveryVoiceBySide) {
     pc::Machine m(gus_test::MachineWith(gus_test::OneNoteModule()));
     Gf1Log log(m, gus_test::CardPort);
     m.Run([&] {
-        MusicCall(Function::Initialise, {.deviceCode = gus_test::GusDeviceCode, .port = gus_test::CardPort, .irq = gus_test::CardIrq});
+        MusicCall(Function::Initialise,
+                  {.deviceCode = gus_test::GusDeviceCode, .port = gus_test::CardPort, .irq = gus_test::CardIrq});
         log.Clear();
         EXPECT_FALSE(MusicCall(Function::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()}));
     });

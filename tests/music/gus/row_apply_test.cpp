@@ -49,7 +49,9 @@ std::vector<int> SelectedVoices(const Texts& texts) {
     return voices;
 }
 
-int Count(const Texts& texts, const std::string& text) { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
+int Count(const Texts& texts, const std::string& text) {
+    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
 
 TEST(GusApplyRow, RunsItsFourPassesInChannelOrder) {
     using namespace music;
@@ -58,11 +60,11 @@ TEST(GusApplyRow, RunsItsFourPassesInChannelOrder) {
     std::vector<uint8_t> flagsAfter;
     m.Run([&] {
         gus_test::UseCard();
-        SetUpChannels({{0, RestartVoice | VolumeChanged, 0xEF40},   // disabled
-                       {1, RestartVoice | VolumeChanged, 0xEF40},   // a new note
-                       {1, VolumeChanged, 0xEF40},                  // a volume
-                       {1, StopVoice, 0xEF40},                      // a note off
-                       {0, 0, 0xEF40}});                            // disabled, nothing new
+        SetUpChannels({{0, RestartVoice | VolumeChanged, 0xEF40},  // disabled
+                       {1, RestartVoice | VolumeChanged, 0xEF40},  // a new note
+                       {1, VolumeChanged, 0xEF40},                 // a volume
+                       {1, StopVoice, 0xEF40},                     // a note off
+                       {0, 0, 0xEF40}});                           // disabled, nothing new
         log.Clear();
         GusApplyRow();
         flagsAfter.assign(ChannelState.VoiceFlags, ChannelState.VoiceFlags + 5);
@@ -73,7 +75,8 @@ TEST(GusApplyRow, RunsItsFourPassesInChannelOrder) {
     EXPECT_EQ(flagsAfter, (std::vector<uint8_t>{RestartVoice | VolumeChanged, 0, 0, 0, 0}));
 
     const Texts disabled = log.OnVoice(0);
-    EXPECT_EQ(disabled, (Texts{"w8 0D 03", "w8 0D 03", "r8 89", "w8 07 17", "w8 08 EF", "w8 06 3F", "w8 0D 40", "w8 0D 40"}));
+    EXPECT_EQ(disabled,
+              (Texts{"w8 0D 03", "w8 0D 03", "r8 89", "w8 07 17", "w8 08 EF", "w8 06 3F", "w8 0D 40", "w8 0D 40"}));
     const Texts newNote = log.OnVoice(1);
     EXPECT_EQ(Count(newNote, "w16 01 00DC"), 1);
     EXPECT_EQ(Count(newNote, "w8 00 08"), 2) << "started once, with the double write";
@@ -128,9 +131,7 @@ TEST(GusApplyRow, TurnsADisabledChannelDownAtEveryRowAndNeverStartsIt) {
     ASSERT_GE(rows, 10);
     const Texts disabled = log.OnVoice(1);
     EXPECT_EQ(Count(disabled, "r8 89"), rows) << "one turn-down a row, nothing else reads the volume";
-    for (const std::string& text : disabled) {
-        EXPECT_TRUE(text.rfind("w8 0D", 0) == 0 || text == "r8 89") << text;
-    }
+    for (const std::string& text : disabled) { EXPECT_TRUE(text.rfind("w8 0D", 0) == 0 || text == "r8 89") << text; }
     const Texts enabled = log.OnVoice(0);
     EXPECT_EQ(Count(enabled, "w8 00 08"), 2 * rows) << "a note started at every row";
 }

@@ -49,10 +49,10 @@ pc::Time InterruptInterval(uint16_t ticksPerSecond) {
 }
 
 struct Playing {
-    pc::Time timerStart = 0;             // timer 1 started, at start
-    std::vector<pc::Time> interrupts;    // the handler's entries
-    std::vector<pc::Time> rowStarts;     // the interrupts whose tick started a row, after the first row
-    std::vector<double> secondLevels;    // RMS of each second of output, of full scale
+    pc::Time timerStart = 0;           // timer 1 started, at start
+    std::vector<pc::Time> interrupts;  // the handler's entries
+    std::vector<pc::Time> rowStarts;   // the interrupts whose tick started a row, after the first row
+    std::vector<double> secondLevels;  // RMS of each second of output, of full scale
     double sampleRate = 0;
     int channels = 0;
 };
@@ -149,7 +149,8 @@ TEST(GusShowModule, PlaysToTheEndWithEveryRowOnTimeAndSound) {
     ASSERT_GT(playing.interrupts.size(), 2 * ticks.back());
     pc::Time due = playing.timerStart + InterruptInterval(reference.ticksPerSecond[0]);
     for (size_t i = 1; i <= playing.interrupts.size(); ++i) {
-        ASSERT_NEAR(static_cast<double>(playing.interrupts[i - 1]), static_cast<double>(due), 10e6) << "interrupt " << i;
+        ASSERT_NEAR(static_cast<double>(playing.interrupts[i - 1]), static_cast<double>(due), 10e6)
+            << "interrupt " << i;
         const size_t lastTick = std::min(i / 2, reference.ticksPerSecond.size() - 1);
         due += InterruptInterval(reference.ticksPerSecond[lastTick]);
     }

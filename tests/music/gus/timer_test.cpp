@@ -70,7 +70,7 @@ TEST(GusSetTimer, StartsTimer1WithInterruptsHeldOffAndUnmasksTheIrq) {
             music::GusSetTimer(48);
             enabledAfter = m.interruptFlag();
         });
-        const Texts expected = {"out P+000 09", "w8 46 7D", "w8 45 04", "out P+008 04", "out P+009 01",
+        const Texts expected = {"out P+000 09", "w8 46 7D", "w8 45 04",   "out P+008 04", "out P+009 01",
                                 "in A1",        "in 21",    c.masterMask, c.slaveMask};
         EXPECT_EQ(log.Texts(), expected) << "IRQ " << int{c.irq};
         for (const auto& operation : log.Operations()) EXPECT_FALSE(operation.interruptsEnabled) << operation.text;
@@ -207,13 +207,16 @@ Played PlayFor(const std::vector<uint8_t>& module, pc::Time portAccess, pc::Time
         gus_test::InitialiseAndLoad();
         music::MusicCall(music::MusicFunction::StartPlayback);
         const pc::FarAddress handler = m.ReadVector(gus_test::CardVector);
-        m.WriteVector(gus_test::CardVector, m.RegisterHandler([&] {
-            played.deepestHandler = std::max(played.deepestHandler, ++running);
-            const pc::Time entered = m.now();
-            m.CallHandler(handler);
-            played.longestHandler = std::max(played.longestHandler, m.now() - entered);
-            --running;
-        }, &key));
+        m.WriteVector(gus_test::CardVector, m.RegisterHandler(
+                                                [&] {
+                                                    played.deepestHandler = std::max(played.deepestHandler, ++running);
+                                                    const pc::Time entered = m.now();
+                                                    m.CallHandler(handler);
+                                                    played.longestHandler =
+                                                        std::max(played.longestHandler, m.now() - entered);
+                                                    --running;
+                                                },
+                                                &key));
         const uint16_t rowsBefore = music::RowCounter;
         gus_test::IdleFor(m, span);
         played.rows = music::RowCounter - rowsBefore;
@@ -263,7 +266,8 @@ TEST(GusTimerInterrupt, AcknowledgesTheCardAndTicksOnEverySecondInterrupt) {
     });
     const Texts texts = log.Texts();
     ASSERT_GE(texts.size(), 6u);
-    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 6), (Texts{"out A0 20", "out 20 20", "in P+006", "w8 45 00", "w8 45 04", "r8 8F"}));
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 6),
+              (Texts{"out A0 20", "out 20 20", "in P+006", "w8 45 00", "w8 45 04", "r8 8F"}));
 }
 
 TEST(GusTimerInterrupt, LeavesTheTimerAloneWhenItHasNotInterrupted) {

@@ -45,8 +45,10 @@ void ExpectSamplesInDram(int instruments) {
         const auto data = static_cast<uint16_t>(music::ModuleBase + platform::ReadFar16({header, 0x0E}));
         const uint32_t start = music::DramSamples[i].DramStart;
         for (uint32_t k = 0; k < length + 512u; ++k) {
-            const uint8_t byte = platform::ReadFar8({static_cast<uint16_t>(data + (k >> 4)), static_cast<uint16_t>(k & 15)});
-            ASSERT_EQ(gus_test::PeekDram(start + k), static_cast<uint8_t>(byte ^ 0x80)) << "instrument " << i << ", byte " << k;
+            const uint8_t byte =
+                platform::ReadFar8({static_cast<uint16_t>(data + (k >> 4)), static_cast<uint16_t>(k & 15)});
+            ASSERT_EQ(gus_test::PeekDram(start + k), static_cast<uint8_t>(byte ^ 0x80))
+                << "instrument " << i << ", byte " << k;
         }
     }
 }
@@ -54,8 +56,7 @@ void ExpectSamplesInDram(int instruments) {
 // Instruments: 3,092 bytes without loop; none; 884 without loop; looped
 // 284..602 of 604, which lands at 5,000.
 std::vector<Instrument> MixedInstruments() {
-    return {Instrument{.sample = gus_test::Ramp(3092, 1)}, Instrument{},
-            Instrument{.sample = gus_test::Ramp(884, 2)},
+    return {Instrument{.sample = gus_test::Ramp(3092, 1)}, Instrument{}, Instrument{.sample = gus_test::Ramp(884, 2)},
             Instrument{.sample = gus_test::Ramp(604, 3), .loopStart = 284, .loopEnd = 602, .looped = true}};
 }
 
@@ -91,8 +92,8 @@ TEST(GusUpload, WritesTheHighAddressAgainWhenTheLowWordWraps) {
     gus_test::Gf1Log log(m, gus_test::CardPort);
     Texts texts, highAddressWrites;
     m.Run([&] {
-        music::MusicCall(music::MusicFunction::Initialise, {.deviceCode = gus_test::GusDeviceCode,
-                                                            .port = gus_test::CardPort, .irq = gus_test::CardIrq});
+        music::MusicCall(music::MusicFunction::Initialise,
+                         {.deviceCode = gus_test::GusDeviceCode, .port = gus_test::CardPort, .irq = gus_test::CardIrq});
         log.Clear();
         music::MusicCall(music::MusicFunction::LoadModule, {.moduleSegment = platform::EmbeddedModuleSegment()});
         texts = log.Texts();

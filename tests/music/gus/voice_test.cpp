@@ -49,10 +49,10 @@ TEST_P(GusFrequency, IsTheQuotientOf376764AndThePeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, GusFrequency,
-                         ::testing::Values(FrequencyCase{1712, {"w16 01 00DC"}},   // 220
-                                           FrequencyCase{907, {"w16 01 019F"}},    // 415
-                                           FrequencyCase{6, {"w16 01 F54A"}},      // 62,794
-                                           FrequencyCase{5, {}},                   // would not fit
+                         ::testing::Values(FrequencyCase{1712, {"w16 01 00DC"}},  // 220
+                                           FrequencyCase{907, {"w16 01 019F"}},   // 415
+                                           FrequencyCase{6, {"w16 01 F54A"}},     // 62,794
+                                           FrequencyCase{5, {}},                  // would not fit
                                            FrequencyCase{0, {}}));
 
 struct VolumeCase {
@@ -80,7 +80,8 @@ TEST_P(GusVolume, RampsFromTheCurrentVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, GusVolume,
     ::testing::Values(
-        VolumeCase{"DownToSilence", 0xEF40, 0x1770, {"w8 07 17", "w8 08 EF", "w8 06 3F", "w8 0D 40", "delay", "w8 0D 40"}},
+        VolumeCase{
+            "DownToSilence", 0xEF40, 0x1770, {"w8 07 17", "w8 08 EF", "w8 06 3F", "w8 0D 40", "delay", "w8 0D 40"}},
         VolumeCase{"UpToHalf", 0x1770, 0xE028, {"w8 07 17", "w8 08 E0", "w8 06 3F", "w8 0D 00", "delay", "w8 0D 00"}},
         VolumeCase{"NoteCut", 0xEF40, 0x4E20, {"w8 07 4E", "w8 08 EF", "w8 06 3F", "w8 0D 40", "delay", "w8 0D 40"}},
         VolumeCase{"SameHighByte", 0xD4F8, 0xD408, {}}),
@@ -111,7 +112,8 @@ TEST(GusStartVoice, LoadsTheSampleAddressesAndRunsTheVoice) {
     for (const StartCase& c : {StartCase{0x08, 0x300, "w16 0A 002D"}, StartCase{0x00, 0, "w16 0A 0027"}}) {
         const Texts texts = Record(
             [&] {
-                music::DramSamples[2] = {.DramStart = 5000, .DramLoopStart = 5284, .DramEnd = 5602, .VoiceMode = c.voiceMode};
+                music::DramSamples[2] = {
+                    .DramStart = 5000, .DramLoopStart = 5284, .DramEnd = 5602, .VoiceMode = c.voiceMode};
                 music::ChannelState.Position[Voice] = c.position;
             },
             [] { music::GusStartVoice(Voice, 2); });

@@ -26,8 +26,11 @@ struct ChannelSettingsCase {
 
 TEST_F(LoaderTest, ChannelSettingsGiveCountEnabledAndSides) {
     const ChannelSettingsCase cases[] = {
-        {"the show's eight", {0x00, 0x09, 0x0A, 0x03, 0x04, 0x0D, 0x0E, 0x07}, 8,
-         {1, 1, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 0, 0, 1, 1, 0}},
+        {"the show's eight",
+         {0x00, 0x09, 0x0A, 0x03, 0x04, 0x0D, 0x0E, 0x07},
+         8,
+         {1, 1, 1, 1, 1, 1, 1, 1},
+         {0, 1, 1, 0, 0, 1, 1, 0}},
         {"disabled channels count", {0x00, 0x88, 0x81, 0x0F}, 4, {1, 0, 0, 1, 0, 0, 0, 0}, {0, 1, 0, 1, 9, 9, 9, 9}},
         {"0xFF leaves a gap", {0x08, 0xFF, 0x00}, 2, {1, 0, 1, 0, 0, 0, 0, 0}, {1, 9, 0, 9, 9, 9, 9, 9}},
         {"adlib settings", {0x10, 0x18}, 2, {1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 9, 9, 9, 9, 9, 9}},

@@ -20,11 +20,29 @@ constexpr double SlotHz = 617400.0;
 
 // Register numbers as the card documents them.
 enum : uint8_t {
-    VoiceControl = 0x00, Frequency = 0x01, LoopStartHigh = 0x02, LoopStartLow = 0x03, EndHigh = 0x04,
-    EndLow = 0x05, RampRate = 0x06, RampStart = 0x07, RampEnd = 0x08, Volume = 0x09, AddressHigh = 0x0A,
-    AddressLow = 0x0B, Pan = 0x0C, VolumeControl = 0x0D, ActiveVoices = 0x0E, DmaControl = 0x41,
-    DramLow = 0x43, DramHigh = 0x44, TimerControl = 0x45, Timer1Count = 0x46, Timer2Count = 0x47,
-    SamplingControl = 0x49, ResetRegister = 0x4C,
+    VoiceControl = 0x00,
+    Frequency = 0x01,
+    LoopStartHigh = 0x02,
+    LoopStartLow = 0x03,
+    EndHigh = 0x04,
+    EndLow = 0x05,
+    RampRate = 0x06,
+    RampStart = 0x07,
+    RampEnd = 0x08,
+    Volume = 0x09,
+    AddressHigh = 0x0A,
+    AddressLow = 0x0B,
+    Pan = 0x0C,
+    VolumeControl = 0x0D,
+    ActiveVoices = 0x0E,
+    DmaControl = 0x41,
+    DramLow = 0x43,
+    DramHigh = 0x44,
+    TimerControl = 0x45,
+    Timer1Count = 0x46,
+    Timer2Count = 0x47,
+    SamplingControl = 0x49,
+    ResetRegister = 0x4C,
 };
 constexpr uint8_t Looped = 0x08, StopVoice = 0x03, RampUp = 0x00, RampDown = 0x40, StopRamp = 0x03;
 
@@ -138,23 +156,16 @@ TEST_F(Gf1Test, RegistersReadBackAtTheirNumberPlus80h) {
         uint16_t written, read;
     };
     const Case cases[] = {
-        {Frequency, true, 0x1234, 0x1234},
-        {LoopStartHigh, true, 0xFFFF, 0x1FFF},  // address bits 19..7
-        {LoopStartLow, true, 0xFFFF, 0xFE00},   // address bits 6..0
-        {EndHigh, true, 0x0ABC, 0x0ABC},
-        {AddressLow, true, 0xFFFF, 0xFFFF},     // with nine fraction bits
-        {Volume, true, 0xABCD, 0xABC0},         // twelve bits used
-        {RampRate, false, 0x3F, 0x3F},
-        {RampStart, false, 0x17, 0x17},
-        {RampEnd, false, 0xEF, 0xEF},
-        {Pan, false, 0x1C, 0x0C},
-        {ActiveVoices, false, 0xCF, 0xCF},
-        {ActiveVoices, false, 0xDF, 0xDF},
-        {ActiveVoices, false, 0xC0, 0xCD},      // no fewer than 14 voices
-        {DmaControl, false, 0x00, 0x00},
-        {Timer1Count, false, 130, 130},
-        {Timer2Count, false, 7, 7},
-        {SamplingControl, false, 0x00, 0x00},
+        {Frequency, true, 0x1234, 0x1234},    {LoopStartHigh, true, 0xFFFF, 0x1FFF},  // address bits 19..7
+        {LoopStartLow, true, 0xFFFF, 0xFE00},                                         // address bits 6..0
+        {EndHigh, true, 0x0ABC, 0x0ABC},      {AddressLow, true, 0xFFFF, 0xFFFF},     // with nine fraction bits
+        {Volume, true, 0xABCD, 0xABC0},                                               // twelve bits used
+        {RampRate, false, 0x3F, 0x3F},        {RampStart, false, 0x17, 0x17},
+        {RampEnd, false, 0xEF, 0xEF},         {Pan, false, 0x1C, 0x0C},
+        {ActiveVoices, false, 0xCF, 0xCF},    {ActiveVoices, false, 0xDF, 0xDF},
+        {ActiveVoices, false, 0xC0, 0xCD},  // no fewer than 14 voices
+        {DmaControl, false, 0x00, 0x00},      {Timer1Count, false, 130, 130},
+        {Timer2Count, false, 7, 7},           {SamplingControl, false, 0x00, 0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "register " << std::hex << int{c.reg} << " <- " << c.written);
@@ -372,7 +383,8 @@ TEST_F(Gf1Test, AVolumeRampMovesByItsStepTowardsItsBoundAndStopsThere) {
             frames += AdvanceCountingFrames(wait);
             const uint16_t volume = Read16(Volume);
             const int moved = step * static_cast<int>(frames / interval);
-            const int expected = c.direction == RampDown ? std::max(from - moved, bound) : std::min(from + moved, bound);
+            const int expected =
+                c.direction == RampDown ? std::max(from - moved, bound) : std::min(from + moved, bound);
             ASSERT_EQ(volume, expected << 4) << "after " << frames << " samples";
             ASSERT_EQ(Read8(VolumeControl) & 0x01, expected == bound ? 1 : 0) << "the stopped bit";
         }
@@ -408,21 +420,45 @@ TEST(Gf1Voice, WhereTheRendersSplitTheFramesChangesNothing) {
     struct Setup {
         const char* name;
         std::vector<std::pair<uint8_t, uint16_t>> writes;  // register, value, in order
-        uint8_t laterRate;                                  // a ramp rate written after 300 frames, or 0
+        uint8_t laterRate;                                 // a ramp rate written after 300 frames, or 0
     };
     const Setup setups[] = {
         {"looping, ramping up every 8 samples",
-         {{LoopStartHigh, 0x0020}, {EndHigh, 0x0024}, {AddressHigh, 0x0020}, {Frequency, 700}, {Volume, 0x8000},
-          {Pan, 4}, {RampRate, 0x41}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp},
+         {{LoopStartHigh, 0x0020},
+          {EndHigh, 0x0024},
+          {AddressHigh, 0x0020},
+          {Frequency, 700},
+          {Volume, 0x8000},
+          {Pan, 4},
+          {RampRate, 0x41},
+          {RampStart, 0x10},
+          {RampEnd, 0xF0},
+          {VolumeControl, RampUp},
           {VoiceControl, Looped}},
          0},
         {"one-shot, ending while it ramps down",
-         {{EndHigh, 0x0041}, {AddressHigh, 0x0040}, {Frequency, 3000}, {Volume, 0xE000}, {Pan, 11},
-          {RampRate, 0x83}, {RampStart, 0x20}, {RampEnd, 0xE0}, {VolumeControl, RampDown}, {VoiceControl, 0}},
+         {{EndHigh, 0x0041},
+          {AddressHigh, 0x0040},
+          {Frequency, 3000},
+          {Volume, 0xE000},
+          {Pan, 11},
+          {RampRate, 0x83},
+          {RampStart, 0x20},
+          {RampEnd, 0xE0},
+          {VolumeControl, RampDown},
+          {VoiceControl, 0}},
          0},
         {"a shorter interval under a clock past it",
-         {{LoopStartHigh, 0x0010}, {EndHigh, 0x0012}, {AddressHigh, 0x0010}, {Frequency, 1024}, {Volume, 0x4000},
-          {RampRate, 0xC1}, {RampStart, 0x10}, {RampEnd, 0xF0}, {VolumeControl, RampUp}, {VoiceControl, Looped}},
+         {{LoopStartHigh, 0x0010},
+          {EndHigh, 0x0012},
+          {AddressHigh, 0x0010},
+          {Frequency, 1024},
+          {Volume, 0x4000},
+          {RampRate, 0xC1},
+          {RampStart, 0x10},
+          {RampEnd, 0xF0},
+          {VolumeControl, RampUp},
+          {VoiceControl, Looped}},
          0x41},
     };
     constexpr int Frames = 3000;
@@ -586,10 +622,8 @@ TEST_F(Gf1Test, ATimerInterruptsEvery256MinusItsCountSteps) {
     };
     const Case cases[] = {
         {1, 130, 126 * 80 * Microsecond},  // 50 ticks a second, two interrupts a tick
-        {1, 125, 131 * 80 * Microsecond},
-        {1, 255, 80 * Microsecond},
-        {1, 0, 256 * 80 * Microsecond},
-        {2, 200, 56 * 320 * Microsecond},
+        {1, 125, 131 * 80 * Microsecond}, {1, 255, 80 * Microsecond},
+        {1, 0, 256 * 80 * Microsecond},   {2, 200, 56 * 320 * Microsecond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "timer " << c.timer << " count " << int{c.count});
@@ -702,17 +736,19 @@ int TimerInterruptsOnMachine(Machine& m, uint16_t base) {
     int taken = 0;
     m.Run([&] {
         static char key;
-        m.WriteVector(0x0D, m.RegisterHandler([&] {
-            ++taken;
-            m.PortOut(0x20, 0x20);
-            if (platform::Gf1In8(base, IrqStatus) & 0x04) {
-                platform::Gf1Out8(base, RegisterSelect, TimerControl);
-                platform::Gf1Out8(base, DataHigh, 0x00);
-                platform::Gf1Out8(base, DataHigh, 0x04);
-            }
-        }, &key));
+        m.WriteVector(0x0D, m.RegisterHandler(
+                                [&] {
+                                    ++taken;
+                                    m.PortOut(0x20, 0x20);
+                                    if (platform::Gf1In8(base, IrqStatus) & 0x04) {
+                                        platform::Gf1Out8(base, RegisterSelect, TimerControl);
+                                        platform::Gf1Out8(base, DataHigh, 0x00);
+                                        platform::Gf1Out8(base, DataHigh, 0x04);
+                                    }
+                                },
+                                &key));
         m.PortOut(0x21, 0xF8 & ~(1u << 5));  // the driver opens IRQ 5
-        ProgramTimer1(base, 256 - 125);  // every 10 ms
+        ProgramTimer1(base, 256 - 125);      // every 10 ms
         while (m.now() < 100 * Millisecond) m.Idle(Millisecond);
     });
     return taken;

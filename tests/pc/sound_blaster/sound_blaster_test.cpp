@@ -292,7 +292,7 @@ TEST(SoundBlasterCatchUp, ANewRateMovesTheBlocksEnd) {
     const Time start = rig.time.now();
     rig.Dsp({0x14, 19, 0});  // 20 bytes
     rig.RunTo(start + 10 * At20000 + 10 * Microsecond);
-    rig.Dsp({0x40, 0x9C});  // 100 us a byte
+    rig.Dsp({0x40, 0x9C});                                          // 100 us a byte
     const Time end = start + 11 * At20000 + 9 * 100 * Microsecond;  // bytes 11..19 from 550 us on
     rig.RunTo(end - 1);
     EXPECT_TRUE(rig.irqs.empty());
@@ -375,20 +375,21 @@ public:
             for (uint32_t i = 0; i < BufferBytes; ++i) {
                 machine.memory().Write8(BufferSegment * 16u + i, static_cast<uint8_t>(i * 13 + 5));
             }
-            machine.WriteVector(static_cast<uint8_t>(0x08 + claimedIrq), machine.RegisterHandler([&] {
-                ++interrupts;
-                if (!stereo) {
-                    platform::SbDspReadStatus(Base);
-                    Write({0x14, 0xFF, 0x0F});
-                }
-                platform::PicMasterCommand(0x20);
-            }, this));
+            machine.WriteVector(static_cast<uint8_t>(0x08 + claimedIrq), machine.RegisterHandler(
+                                                                             [&] {
+                                                                                 ++interrupts;
+                                                                                 if (!stereo) {
+                                                                                     platform::SbDspReadStatus(Base);
+                                                                                     Write({0x14, 0xFF, 0x0F});
+                                                                                 }
+                                                                                 platform::PicMasterCommand(0x20);
+                                                                             },
+                                                                             this));
             platform::PicMasterWriteMask(0x00);  // as the driver opens every line of the first controller
             if (stereo) platform::SbMixerWrite(Base, 0x0E, 0x22);
             platform::SbDspReset(Base, 1);
             platform::SbDspReset(Base, 0);
-            for (int i = 0; i < 100 && platform::SbDspReadData(Base) != 0xAA; ++i) {
-            }
+            for (int i = 0; i < 100 && platform::SbDspReadData(Base) != 0xAA; ++i) {}
             Write({0xD1, 0x40, Rate20000});
             if (stereo) Write({0x14, 0x00, 0x00});
             ProgramDma();
@@ -421,8 +422,7 @@ private:
     }
     static void Write(std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) {
-            for (int i = 0; i < 65536 && (platform::SbDspWriteStatus(Base) & 0x80); ++i) {
-            }
+            for (int i = 0; i < 65536 && (platform::SbDspWriteStatus(Base) & 0x80); ++i) {}
             platform::SbDspWrite(Base, b);
         }
     }
