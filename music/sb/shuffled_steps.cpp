@@ -1,6 +1,6 @@
 #include "music/sb/shuffled_steps.h"
 
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
 #include <cpuid.h>
 #include <tmmintrin.h>
 
@@ -19,10 +19,11 @@ constexpr int Window = 16;
 enum Known : uint8_t { NotAsked, Without, With };
 PROGRAM_STATE uint8_t ShuffleKnown;
 
-// The largest steps at which 16 and 8 frames read no more than a window's
-// bytes, whatever the fraction they begin at.
+// The largest steps at which 16 frames, 8 frames, and 4 frames read no
+// more than a window's bytes, whatever the fraction they begin at.
 constexpr uint32_t LargestStepOf16 = 0x10000;
 constexpr uint32_t LargestStepOf8 = (Window - 1) * 0x10000u / (Lanes - 1);
+constexpr uint32_t LargestStepOf4 = (Window - 1) * 0x10000u / 3;
 
 // The positions of frames 0-15 apart from frame 0, four to a vector.
 struct Apart {
@@ -44,19 +45,36 @@ __attribute__((target("ssse3"))) __m128i WholeOf(__m128i fraction, __m128i apart
     return _mm_srli_epi32(_mm_add_epi32(fraction, apart), 16);
 }
 
-// The bytes of 16 frames (Frames 16) or of 8 in the low half (Frames 8),
-// from a window at the whole part of `offset`, 16.16 from `bytes`.
-template <int Frames>
-__attribute__((target("ssse3"))) __m128i Picked(const uint8_t* bytes, uint32_t offset, const Apart& apart) {
-    const __m128i fraction = _mm_set1_epi32(static_cast<int>(offset & 0xFFFF));
-    const __m128i first = _mm_packs_epi32(WholeOf(fraction, apart.quarter[0]), WholeOf(fraction, apart.quarter[1]));
-    __m128i second = first;
-    if constexpr (Frames == 16) {
-        second = _mm_packs_epi32(WholeOf(fraction, apart.quarter[2]), WholeOf(fraction, apart.quarter[3]));
-    }
+// The window of bytes from the whole part of `offset` on, 16.16 from
+// `bytes`, shuffled by the indices of eight 16-bit lanes in `first` and
+// `second`.
+__attribute__((target("ssse3"))) __m128i Picked(const uint8_t* bytes, uint32_t offset, __m128i first, __m128i second) {
     __m128i window;
     std::memcpy(&window, bytes + (offset >> 16), sizeof window);
     return _mm_shuffle_epi8(window, _mm_packus_epi16(first, second));
+}
+
+// The bytes of `Frames` frames from `offset` on, in frame order: 16 from one
+// window, 8 from one window in the low half, or 8 from two windows of 4.
+template <int Frames, int Windows>
+__attribute__((target("ssse3"))) __m128i Picked(const uint8_t* bytes, uint32_t offset, uint32_t step,
+                                                const Apart& apart) {
+    const __m128i fraction = _mm_set1_epi32(static_cast<int>(offset & 0xFFFF));
+    if constexpr (Windows == 2) {
+        const uint32_t later = offset + 4 * step;
+        const __m128i laterFraction = _mm_set1_epi32(static_cast<int>(later & 0xFFFF));
+        const __m128i first = WholeOf(fraction, apart.quarter[0]);
+        const __m128i second = WholeOf(laterFraction, apart.quarter[0]);
+        const __m128i none = _mm_setzero_si128();
+        return _mm_unpacklo_epi32(Picked(bytes, offset, _mm_packs_epi32(first, none), none),
+                                  Picked(bytes, later, _mm_packs_epi32(second, none), none));
+    }
+    const __m128i first = _mm_packs_epi32(WholeOf(fraction, apart.quarter[0]), WholeOf(fraction, apart.quarter[1]));
+    if constexpr (Frames == 16) {
+        return Picked(bytes, offset, first,
+                      _mm_packs_epi32(WholeOf(fraction, apart.quarter[2]), WholeOf(fraction, apart.quarter[3])));
+    }
+    return Picked(bytes, offset, first, first);
 }
 
 // Eight sample bytes, one to a 16-bit lane, less 128 and scaled by the
@@ -87,7 +105,7 @@ __attribute__((target("ssse3"))) void AddFrames(uint16_t* sum, __m128i samples) 
     }
 }
 
-template <int Stride, int Frames>
+template <int Stride, int Frames, int Windows = 1>
 __attribute__((target("ssse3"))) void Shuffled(Voice& voice, const uint8_t* bytes, uint16_t n) {
     const uint32_t step = voice.step;
     const __m128i volume = _mm_set1_epi16(static_cast<int16_t>((voice.scale - VolumeTables[0]) / 256));
@@ -97,7 +115,7 @@ __attribute__((target("ssse3"))) void Shuffled(Voice& voice, const uint8_t* byte
     uint16_t* sum = voice.sum;
     uint16_t left = n;
     for (; left >= Frames; left = static_cast<uint16_t>(left - Frames)) {
-        const __m128i picked = Picked<Frames>(bytes, offset, apart);
+        const __m128i picked = Picked<Frames, Windows>(bytes, offset, step, apart);
         AddFrames<Stride>(sum, Scaled(_mm_unpacklo_epi8(picked, none), volume));
         if constexpr (Frames == 16) AddFrames<Stride>(sum + Lanes * Stride, Scaled(_mm_unpackhi_epi8(picked, none), volume));
         offset += Frames * step;
@@ -118,6 +136,8 @@ bool ShuffledAtStride(Voice& voice, const uint8_t* bytes, uint16_t n) {
         Shuffled<Stride, 16>(voice, bytes, n);
     } else if (voice.step <= LargestStepOf8) {
         Shuffled<Stride, 8>(voice, bytes, n);
+    } else if (voice.step <= LargestStepOf4) {
+        Shuffled<Stride, 8, 2>(voice, bytes, n);
     } else {
         return false;
     }

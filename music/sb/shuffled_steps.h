@@ -1,22 +1,17 @@
 // The steps of a run eight or sixteen frames at a time: the frames' bytes
-// picked out of a 16-byte window by a byte shuffle and scaled in vector
-// lanes, on x86-64 machines with SSSE3, which the program asks the
+// picked out of one or two 16-byte windows by a byte shuffle and scaled in
+// vector lanes, on machines with SSSE3, which the program asks the
 // processor about as it runs. They leave the same sums and position as the
 // steps one at a time.
 #pragma once
 #include <cstdint>
 
+#include "music/sb/mixer_lanes.h"
 #include "music/sb/voice_steps.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define MUSIC_SHUFFLED_STEPS 1
-#else
-#define MUSIC_SHUFFLED_STEPS 0
-#endif
 
 namespace music {
 
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
 // Bytes that a window may read past the last one a step takes.
 constexpr uint32_t ShuffleReach = 15;
 
@@ -26,7 +21,7 @@ bool MachineShuffles();
 // n steps from `bytes`, which begin at the voice's whole position and reach
 // ShuffleReach beyond the last byte the steps take; the voice's scale is a
 // row of VolumeTables. False, with nothing done, for a step too long for
-// eight frames to fit a window.
+// four frames to fit a window.
 bool StepThroughShuffled(Voice& voice, const uint8_t* bytes, uint16_t n);
 #else
 constexpr uint32_t ShuffleReach = 0;

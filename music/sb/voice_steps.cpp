@@ -72,7 +72,7 @@ void StepThroughRunBytes(Voice& voice, uint16_t n) {
 // Whether the shuffled steps took the n steps, where they may.
 template <bool Shuffle>
 bool ShuffledSteps([[maybe_unused]] Voice& voice, [[maybe_unused]] uint16_t n) {
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
     if constexpr (Shuffle) return StepThroughShuffled(voice, RunBytes, n);
 #endif
     return false;
@@ -97,7 +97,7 @@ void RunStepsThrough(Voice& voice, uint16_t n) {
 }  // namespace
 
 void RunSteps(Voice& voice, uint16_t n) {
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
     if (MachineShuffles()) {
         RunStepsThrough<true>(voice, n);
         return;
@@ -106,7 +106,7 @@ void RunSteps(Voice& voice, uint16_t n) {
     RunStepsThrough<false>(voice, n);
 }
 
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
 void RunPlainSteps(Voice& voice, uint16_t n) { RunStepsThrough<false>(voice, n); }
 void RunShuffledSteps(Voice& voice, uint16_t n) { RunStepsThrough<true>(voice, n); }
 #endif

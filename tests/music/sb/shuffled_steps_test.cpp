@@ -14,13 +14,13 @@
 #include "pc/machine.h"
 #include "tests/music/sb/sb_fixture.h"
 
-#if MUSIC_SHUFFLED_STEPS
+#if MUSIC_MIXER_LANES
 namespace {
 
 constexpr uint16_t SampleSegment = 0x5000;
 constexpr size_t SumsSpace = 2 * 6000;
 
-constexpr uint32_t Steps[] = {0, 1, 0x8000, 0xFFFF, 0x10000, 0x10001, 0x18000, 140434, 140435, 0x30000, 0x7FFFF};
+constexpr uint32_t Steps[] = {0, 1, 0x8000, 0xFFFF, 0x10000, 0x10001, 0x18000, 140434, 140435, 0x30000, 327680, 327681, 0x7FFFF};
 constexpr uint8_t Volumes[] = {0, 1, 33, 63, 64};
 constexpr uint32_t Starts[] = {0, 0xFFFF, 0x12345678, 0xFFF0FFFF, 0xFFFFC000};  // 16.16
 constexpr uint16_t Counts[] = {1, 7, 8, 15, 16, 17, 300, 5000};
