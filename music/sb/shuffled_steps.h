@@ -1,8 +1,7 @@
-// The steps of a run eight or sixteen frames at a time: the frames' bytes
-// picked out of one or two 16-byte windows by a byte shuffle and scaled in
-// vector lanes, on machines with SSSE3, which the program asks the
-// processor about as it runs. They leave the same sums and position as the
-// steps one at a time.
+// The steps of a run 16 or 32 frames at a time: the frames' bytes picked
+// out of 16-byte windows by a byte shuffle and scaled in vector lanes, on
+// machines with AVX2, which the program asks the processor about as it
+// runs. They leave the same sums and position as the steps one at a time.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +14,7 @@ namespace music {
 // Bytes that a window may read past the last one a step takes.
 constexpr uint32_t ShuffleReach = 15;
 
-// Whether the processor runs SSSE3; asked once.
+// Whether the processor and the system run AVX2; asked once.
 bool MachineShuffles();
 
 // n steps from `bytes`, which begin at the voice's whole position and reach

@@ -23,7 +23,7 @@ constexpr size_t SumsSpace = 2 * 6000;
 constexpr uint32_t Steps[] = {0, 1, 0x8000, 0xFFFF, 0x10000, 0x10001, 0x18000, 140434, 140435, 0x30000, 327680, 327681, 0x7FFFF};
 constexpr uint8_t Volumes[] = {0, 1, 33, 63, 64};
 constexpr uint32_t Starts[] = {0, 0xFFFF, 0x12345678, 0xFFF0FFFF, 0xFFFFC000};  // 16.16
-constexpr uint16_t Counts[] = {1, 7, 8, 15, 16, 17, 300, 5000};
+constexpr uint16_t Counts[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 300, 5000};
 
 struct Outcome {
     std::vector<uint16_t> sums;
@@ -45,7 +45,7 @@ Outcome Stepped(void (*run)(music::Voice&, uint16_t), const music::Voice& start,
 TEST(ShuffledSteps, LeaveTheSumsAndPositionOfThePlainSteps) {
     pc::Machine machine;
     machine.Run([&] {
-        if (!music::MachineShuffles()) GTEST_SKIP() << "the processor has no SSSE3";
+        if (!music::MachineShuffles()) GTEST_SKIP() << "the processor has no AVX2";
         sb_test::PrepareMixer(false);
         std::mt19937 random(14);
         std::vector<uint8_t> bytes(0x10000);
