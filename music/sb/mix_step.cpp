@@ -1,7 +1,6 @@
 #include "music/sb/mix_step.h"
 
 #include <cstring>
-#include <utility>
 
 #include "music/driver_state.h"
 #include "music/player_state.h"
@@ -9,6 +8,7 @@
 #include "music/sb/mixer_lanes.h"
 #include "music/sb/mixer_tables.h"
 #include "music/sb/output_buffer.h"
+#include "music/sb/sum_lanes.h"
 #include "music/sequencer.h"
 #include "platform/program_data.h"
 
@@ -28,7 +28,6 @@ PROGRAM_STATE uint8_t OutputBytes[MixBufferEntries];
 
 #if MUSIC_MIXER_LANES
 constexpr int Lanes = 8;
-static_assert((SumLevels & HighestSum) == 0, "a sum is in range when none of the bits above HighestSum is set");
 #endif
 
 // Four sums at a time, or eight in lanes.
@@ -69,31 +68,13 @@ uint8_t OutputByte(uint16_t sum) {
     return ClipTable[sum];
 }
 
-#if MUSIC_MIXER_LANES
-// The output bytes of eight sums in range, each taken from its lane.
-template <int... Lane>
-void LookUpLanes(__m128i sums, uint8_t* to, std::integer_sequence<int, Lane...>) {
-    ((to[Lane] = ClipTable[_mm_extract_epi16(sums, Lane)]), ...);
-}
-#endif
-
-// Four bytes at a time, or eight with the range tested in lanes; when none
-// of the sums is out of the table's range, as with the module's eight
-// channels, without the clip.
+// Four bytes at a time, or eight in lanes; when none of the four sums is
+// out of the table's range, as with the module's eight channels, without
+// the clip.
 void ConvertSums(uint16_t start, uint16_t count) {
     int k = 0;
 #if MUSIC_MIXER_LANES
-    const __m128i outOfRange = _mm_set1_epi16(static_cast<int16_t>(~HighestSum));
-    for (; k + Lanes <= count; k += Lanes) {
-        const __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&MixBuffer[k]));
-        const bool inRange = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(sums, outOfRange), _mm_setzero_si128()))
-                             == 0xFFFF;
-        if (inRange) {
-            LookUpLanes(sums, &OutputBytes[k], std::make_integer_sequence<int, Lanes>{});
-        } else {
-            for (int j = k; j < k + Lanes; ++j) OutputBytes[j] = OutputByte(MixBuffer[j]);
-        }
-    }
+    k = ConvertSumsInLanes(MixBuffer, OutputBytes, count);
 #endif
     for (; k + 4 <= count; k += 4) {
         const uint16_t a = MixBuffer[k], b = MixBuffer[k + 1], c = MixBuffer[k + 2], d = MixBuffer[k + 3];
