@@ -60,6 +60,12 @@ MUSIC_LANES_TARGET __m256i WholeOf(__m256i fractions, __m256i apart) {
     return _mm256_srli_epi32(_mm256_add_epi32(fractions, apart), 16);
 }
 
+// The whole parts of two quarters' positions, `first` and the next, in
+// 16-bit lanes.
+MUSIC_LANES_TARGET __m256i WholesOf(__m256i fractions, const Apart& apart, int first) {
+    return _mm256_packs_epi32(WholeOf(fractions, apart.quarter[first]), WholeOf(fractions, apart.quarter[first + 1]));
+}
+
 // The windows of bytes at the frames `first` and `second` frames on from
 // `offset`, 16.16 from `bytes`, shuffled by the indices in the 16-bit lanes
 // of `low` and `high`.
@@ -111,22 +117,23 @@ enum class Grouping { Sixteens, Eights, EightsInFours };
 template <Grouping Kind>
 constexpr int FramesAtATime = Kind == Grouping::Sixteens ? 2 * Frames : Frames;
 
-// The bytes of FramesAtATime frames from `offset` on, and their sums, from `sum` on.
+// The bytes of FramesAtATime frames from `offset` on into their sums, from
+// `sum` on.
 template <int Stride, Grouping Kind>
 MUSIC_LANES_TARGET void AddGroups(uint16_t* sum, const uint8_t* bytes, uint32_t offset, uint32_t step,
                                   const Apart& apart, __m256i volume) {
     const __m256i none = _mm256_setzero_si256();
     if constexpr (Kind == Grouping::Sixteens) {
         const __m256i fractions = FractionsOf(offset, step, 0, 16);
-        const __m256i low = _mm256_packs_epi32(WholeOf(fractions, apart.quarter[0]), WholeOf(fractions, apart.quarter[1]));
-        const __m256i high = _mm256_packs_epi32(WholeOf(fractions, apart.quarter[2]), WholeOf(fractions, apart.quarter[3]));
+        const __m256i low = WholesOf(fractions, apart, 0);
+        const __m256i high = WholesOf(fractions, apart, 2);
         // Frames 0-7, 16-23 | 8-15, 24-31, then the first sixteen and the second.
         const __m256i inEights = _mm256_permute4x64_epi64(Picked(bytes, offset, step, 0, 16, low, high), 0xD8);
         AddFrames<Stride>(sum, _mm256_unpacklo_epi8(inEights, none), volume);
         AddFrames<Stride>(sum + Frames * Stride, _mm256_unpackhi_epi8(inEights, none), volume);
     } else if constexpr (Kind == Grouping::Eights) {
         const __m256i fractions = FractionsOf(offset, step, 0, 8);
-        const __m256i eight = _mm256_packs_epi32(WholeOf(fractions, apart.quarter[0]), WholeOf(fractions, apart.quarter[1]));
+        const __m256i eight = WholesOf(fractions, apart, 0);
         AddFrames<Stride>(sum, _mm256_unpacklo_epi8(Picked(bytes, offset, step, 0, 8, eight, eight), none), volume);
     } else {
         const __m256i first = _mm256_packs_epi32(WholeOf(FractionsOf(offset, step, 0, 8), apart.quarter[0]), none);

@@ -69,6 +69,14 @@ void StepThroughRunBytes(Voice& voice, uint16_t n) {
     voice.sum = sum;
 }
 
+void StepThroughRunBytesAtStride(Voice& voice, uint16_t n) {
+    if (voice.stride == 2) {
+        StepThroughRunBytes<2>(voice, n);
+    } else {
+        StepThroughRunBytes<1>(voice, n);
+    }
+}
+
 // Whether the shuffled steps took the n steps, where they may.
 template <bool Shuffle>
 bool ShuffledSteps([[maybe_unused]] Voice& voice, [[maybe_unused]] uint16_t n) {
@@ -84,12 +92,7 @@ void RunStepsThrough(Voice& voice, uint16_t n) {
         const uint32_t fraction = voice.position & 0xFFFF;
         const uint16_t steps = StepsThatFit(fraction, voice.step, n);
         FetchRunBytes(voice.sample, WholePosition(voice), BytesRead(fraction, voice.step, steps));
-        if (ShuffledSteps<Shuffle>(voice, steps)) {
-        } else if (voice.stride == 2) {
-            StepThroughRunBytes<2>(voice, steps);
-        } else {
-            StepThroughRunBytes<1>(voice, steps);
-        }
+        if (!ShuffledSteps<Shuffle>(voice, steps)) StepThroughRunBytesAtStride(voice, steps);
         n = static_cast<uint16_t>(n - steps);
     }
 }

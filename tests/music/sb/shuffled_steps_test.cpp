@@ -20,7 +20,10 @@ namespace {
 constexpr uint16_t SampleSegment = 0x5000;
 constexpr size_t SumsSpace = 2 * 6000;
 
-constexpr uint32_t Steps[] = {0, 1, 0x8000, 0xFFFF, 0x10000, 0x10001, 0x18000, 140434, 140435, 0x30000, 327680, 327681, 0x7FFFF};
+// 16.16; 0x10000, 140434 and 327680 are the longest steps that 16, 8 and 4
+// frames take from one window.
+constexpr uint32_t Steps[] = {0,      1,      0x8000,  0xFFFF, 0x10000, 0x10001, 0x18000,
+                              140434, 140435, 0x30000, 327680, 327681,  0x7FFFF};
 constexpr uint8_t Volumes[] = {0, 1, 33, 63, 64};
 constexpr uint32_t Starts[] = {0, 0xFFFF, 0x12345678, 0xFFF0FFFF, 0xFFFFC000};  // 16.16
 constexpr uint16_t Counts[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 300, 5000};
@@ -62,8 +65,9 @@ TEST(ShuffledSteps, LeaveTheSumsAndPositionOfThePlainSteps) {
                                                      stride};
                             const Outcome plain = Stepped(music::RunPlainSteps, voice, n, sums);
                             const Outcome shuffled = Stepped(music::RunShuffledSteps, voice, n, sums);
-                            SCOPED_TRACE(testing::Message() << "step " << step << " volume " << int{volume} << " stride "
-                                                            << stride << " start " << start << " n " << n);
+                            SCOPED_TRACE(testing::Message() << "step " << step << " volume " << int{volume}
+                                                            << " stride " << stride << " start " << start << " n "
+                                                            << n);
                             ASSERT_EQ(shuffled.position, plain.position);
                             ASSERT_EQ(shuffled.sumsMoved, plain.sumsMoved);
                             ASSERT_EQ(shuffled.sums, plain.sums);
