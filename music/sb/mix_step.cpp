@@ -5,10 +5,16 @@
 #include "music/driver_state.h"
 #include "music/player_state.h"
 #include "music/sb/channel_mixer.h"
+#include "music/sb/mixer_lanes.h"
 #include "music/sb/mixer_tables.h"
 #include "music/sb/output_buffer.h"
+#include "music/sb/sum_lanes.h"
 #include "music/sequencer.h"
 #include "platform/program_data.h"
+
+#if MUSIC_MIXER_LANES
+#include <emmintrin.h>
+#endif
 
 namespace music {
 
@@ -20,10 +26,18 @@ constexpr uint16_t HighestSum = SumLevels - 1;
 
 PROGRAM_STATE uint8_t OutputBytes[MixBufferEntries];
 
-// Four sums at a time.
+#if MUSIC_MIXER_LANES
+constexpr int Lanes = 8;
+#endif
+
+// Four sums at a time, or eight in lanes.
 void ClearSums(uint16_t count) {
     constexpr uint64_t FourZeros = uint64_t{SumZero} * 0x0001000100010001u;
     int k = 0;
+#if MUSIC_MIXER_LANES
+    const __m128i eightZeros = _mm_set1_epi16(static_cast<int16_t>(SumZero));
+    for (; k + Lanes <= count; k += Lanes) _mm_storeu_si128(reinterpret_cast<__m128i*>(&MixBuffer[k]), eightZeros);
+#endif
     for (; k + 4 <= count; k += 4) std::memcpy(&MixBuffer[k], &FourZeros, sizeof FourZeros);
     for (; k < count; ++k) MixBuffer[k] = SumZero;
 }
@@ -54,10 +68,14 @@ uint8_t OutputByte(uint16_t sum) {
     return ClipTable[sum];
 }
 
-// Four bytes at a time; when none of the four sums is out of the table's
-// range, as with the module's eight channels, without the clip.
+// Four bytes at a time, or eight in lanes; when none of the four sums is
+// out of the table's range, as with the module's eight channels, without
+// the clip.
 void ConvertSums(uint16_t start, uint16_t count) {
     int k = 0;
+#if MUSIC_MIXER_LANES
+    k = ConvertSumsInLanes(MixBuffer, OutputBytes, count);
+#endif
     for (; k + 4 <= count; k += 4) {
         const uint16_t a = MixBuffer[k], b = MixBuffer[k + 1], c = MixBuffer[k + 2], d = MixBuffer[k + 3];
         if ((a | b | c | d) <= HighestSum) {

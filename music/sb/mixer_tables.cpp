@@ -7,6 +7,9 @@ namespace music {
 
 PROGRAM_STATE int8_t VolumeTables[VolumeLevels][256];
 PROGRAM_STATE uint8_t ClipTable[SumLevels];
+#if MUSIC_MIXER_LANES
+PROGRAM_STATE ClipRamp ClipTableRamp;
+#endif
 
 namespace {
 
@@ -40,6 +43,9 @@ void BuildClipTable() {
     const uint32_t width = 32768 / Slope();
     const uint32_t low = (SumLevels - width) / 2;
     const uint32_t high = low + width;
+#if MUSIC_MIXER_LANES
+    ClipTableRamp = {static_cast<uint16_t>(low), static_cast<uint16_t>(width)};
+#endif
     for (uint32_t sum = 0; sum < SumLevels; ++sum) {
         if (sum < low) {
             ClipTable[sum] = 0;

@@ -1,5 +1,6 @@
 #include "music/sb/voice_steps.h"
 
+#include "music/sb/shuffled_steps.h"
 #include "platform/memory.h"
 #include "platform/program_data.h"
 
@@ -10,7 +11,7 @@ namespace {
 // The sample bytes that a stretch of steps reads, copied out of the sample
 // in one block, so that the steps fetch from near memory.
 constexpr uint32_t RunBytesCapacity = 4096;
-PROGRAM_STATE uint8_t RunBytes[RunBytesCapacity];
+PROGRAM_STATE uint8_t RunBytes[RunBytesCapacity + ShuffleReach];
 
 constexpr uint32_t SegmentBytes = 0x10000;
 
@@ -68,20 +69,49 @@ void StepThroughRunBytes(Voice& voice, uint16_t n) {
     voice.sum = sum;
 }
 
-}  // namespace
+void StepThroughRunBytesAtStride(Voice& voice, uint16_t n) {
+    if (voice.stride == 2) {
+        StepThroughRunBytes<2>(voice, n);
+    } else {
+        StepThroughRunBytes<1>(voice, n);
+    }
+}
 
-void RunSteps(Voice& voice, uint16_t n) {
+// Whether the shuffled steps took the n steps, where they may.
+template <bool Shuffle>
+bool ShuffledSteps([[maybe_unused]] Voice& voice, [[maybe_unused]] uint16_t n) {
+#if MUSIC_MIXER_LANES
+    if constexpr (Shuffle) return StepThroughShuffled(voice, RunBytes, n);
+#endif
+    return false;
+}
+
+template <bool Shuffle>
+void RunStepsThrough(Voice& voice, uint16_t n) {
     while (n > 0) {
         const uint32_t fraction = voice.position & 0xFFFF;
         const uint16_t steps = StepsThatFit(fraction, voice.step, n);
         FetchRunBytes(voice.sample, WholePosition(voice), BytesRead(fraction, voice.step, steps));
-        if (voice.stride == 2) {
-            StepThroughRunBytes<2>(voice, steps);
-        } else {
-            StepThroughRunBytes<1>(voice, steps);
-        }
+        if (!ShuffledSteps<Shuffle>(voice, steps)) StepThroughRunBytesAtStride(voice, steps);
         n = static_cast<uint16_t>(n - steps);
     }
 }
+
+}  // namespace
+
+void RunSteps(Voice& voice, uint16_t n) {
+#if MUSIC_MIXER_LANES
+    if (MachineShuffles()) {
+        RunStepsThrough<true>(voice, n);
+        return;
+    }
+#endif
+    RunStepsThrough<false>(voice, n);
+}
+
+#if MUSIC_MIXER_LANES
+void RunPlainSteps(Voice& voice, uint16_t n) { RunStepsThrough<false>(voice, n); }
+void RunShuffledSteps(Voice& voice, uint16_t n) { RunStepsThrough<true>(voice, n); }
+#endif
 
 }  // namespace music

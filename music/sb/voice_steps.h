@@ -19,7 +19,13 @@ struct Voice {
 
 inline uint16_t WholePosition(const Voice& voice) { return static_cast<uint16_t>(voice.position >> 16); }
 
-// n steps; the voice's position and sum move on.
+// n steps; the voice's position and sum move on. The voice's scale is a row
+// of VolumeTables.
 void RunSteps(Voice& voice, uint16_t n);
+
+// The two ways that RunSteps chooses between where the machine may shuffle
+// bytes (shuffled_steps.h), for comparing them: the same sums and position.
+void RunPlainSteps(Voice& voice, uint16_t n);
+void RunShuffledSteps(Voice& voice, uint16_t n);  // only where MachineShuffles()
 
 }  // namespace music

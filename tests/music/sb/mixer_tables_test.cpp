@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "music/driver_state.h"
+#include "music/sb/sum_lanes.h"
 #include "pc/machine.h"
 
 namespace {
@@ -82,5 +84,33 @@ TEST(ClipTable, DefaultGivesTheWorkedValues) {
         EXPECT_EQ(ClipTable[1024 + 341], 255);
     });
 }
+
+#if MUSIC_MIXER_LANES
+// Every 16-bit sum, under every amplification in mono and stereo: the bytes
+// in lanes are the table's, with sums beyond it clipped at its ends.
+TEST(ClipTable, ConversionInLanesGivesTheTablesBytes) {
+    pc::Machine m;
+    m.Run([] {
+        std::vector<uint16_t> sums(65536);
+        for (size_t j = 0; j < sums.size(); ++j) sums[j] = static_cast<uint16_t>(j);
+        std::vector<uint8_t> bytes(sums.size());
+        for (const bool stereo : {false, true}) {
+            for (int amplification = 0; amplification < 128; ++amplification) {
+                music::Amplification = static_cast<uint8_t>(amplification);
+                music::StereoOutput = stereo;
+                music::BuildClipTable();
+                for (size_t from = 0; from < sums.size(); from += 4096) {
+                    ASSERT_EQ(music::ConvertSumsInLanes(&sums[from], &bytes[from], 4096), 4096);
+                }
+                for (size_t j = 0; j < sums.size(); ++j) {
+                    const size_t entry = j < 2048 ? j : (j & 0x8000) ? 0 : 2047;
+                    ASSERT_EQ(bytes[j], ClipTable[entry]) << "sum " << j << " amplification " << amplification
+                                                          << (stereo ? " stereo" : " mono");
+                }
+            }
+        }
+    });
+}
+#endif
 
 }  // namespace
