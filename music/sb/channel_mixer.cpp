@@ -49,7 +49,8 @@ bool WrapIntoLoop(uint32_t& position, uint16_t loopStart, uint16_t loopEnd) {
         position -= loops * length;
         return true;
     }
-    for (uint32_t i = 0; i < LoopWrapLimit && position >= loopEnd; ++i) position = static_cast<uint16_t>(position - length);
+    for (uint32_t i = 0; i < LoopWrapLimit && position >= loopEnd; ++i)
+        position = static_cast<uint16_t>(position - length);
     return position < loopEnd;
 }
 

@@ -18,9 +18,9 @@ namespace {
 // block is taken all the same, so that what DOS has left, and a refusal,
 // are as there.
 constexpr uint16_t MixerBlockParagraphs = 0x9C8;
-constexpr uint16_t DmaBlockParagraphs = 0x200;    // twice the buffer, so that one half fits a page
+constexpr uint16_t DmaBlockParagraphs = 0x200;  // twice the buffer, so that one half fits a page
 constexpr uint16_t PageParagraphBits = 0x0FFF;
-constexpr uint16_t LastPageStart = 0x0F00;        // the block begins in the page's last 4 KiB
+constexpr uint16_t LastPageStart = 0x0F00;  // the block begins in the page's last 4 KiB
 constexpr uint16_t BufferParagraphs = DmaBufferBytes / 16;
 
 // A buffer that would cross into the next 64 KiB page starts one buffer

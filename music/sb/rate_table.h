@@ -6,7 +6,7 @@
 namespace music {
 
 struct RateEntry {
-    uint16_t rate;         // bytes per second
+    uint16_t rate;  // bytes per second
     uint8_t timeConstant;
 };
 

@@ -18,8 +18,8 @@ constexpr uint8_t OutputModeRegister = 0x0E;
 constexpr uint8_t ProStereo = 0x22;
 constexpr uint8_t ProMono = 0x20;
 
-constexpr uint8_t SingleCycleOutput = 0x14;   // 8-bit DMA output, length - 1 follows
-constexpr uint8_t HighSpeedAutoInit = 0x90;   // 8-bit auto-initialise output at the last length
+constexpr uint8_t SingleCycleOutput = 0x14;  // 8-bit DMA output, length - 1 follows
+constexpr uint8_t HighSpeedAutoInit = 0x90;  // 8-bit auto-initialise output at the last length
 constexpr uint16_t TransferLength = DmaBufferBytes - 1;
 
 void DspStartTransfer(uint16_t lengthLessOne) {

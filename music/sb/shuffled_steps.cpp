@@ -69,8 +69,8 @@ MUSIC_LANES_TARGET __m256i WholesOf(__m256i fractions, const Apart& apart, int f
 // The windows of bytes at the frames `first` and `second` frames on from
 // `offset`, 16.16 from `bytes`, shuffled by the indices in the 16-bit lanes
 // of `low` and `high`.
-MUSIC_LANES_TARGET __m256i Picked(const uint8_t* bytes, uint32_t offset, uint32_t step, uint32_t first,
-                                  uint32_t second, __m256i low, __m256i high) {
+MUSIC_LANES_TARGET __m256i Picked(const uint8_t* bytes, uint32_t offset, uint32_t step, uint32_t first, uint32_t second,
+                                  __m256i low, __m256i high) {
     __m128i a, b;
     std::memcpy(&a, bytes + ((offset + first * step) >> 16), sizeof a);
     std::memcpy(&b, bytes + ((offset + second * step) >> 16), sizeof b);

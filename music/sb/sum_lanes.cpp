@@ -27,8 +27,8 @@ uint16_t ConvertSumsInLanes(const uint16_t* sums, uint8_t* to, uint16_t count) {
     for (; k + Lanes <= count; k += Lanes) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[k]));
         const __m128i onRamp = _mm_min_epi16(_mm_max_epi16(_mm_subs_epi16(eight, low), none), lastOnRamp);
-        const __m128i words = _mm_packs_epi32(rampByte(_mm_unpacklo_epi16(onRamp, none)),
-                                              rampByte(_mm_unpackhi_epi16(onRamp, none)));
+        const __m128i words =
+            _mm_packs_epi32(rampByte(_mm_unpacklo_epi16(onRamp, none)), rampByte(_mm_unpackhi_epi16(onRamp, none)));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&to[k]), _mm_packus_epi16(words, none));
     }
     return static_cast<uint16_t>(k);

@@ -9,12 +9,12 @@ namespace music {
 // A channel as its steps see it: the play position as one 16.16 number,
 // which advances by Step with the fraction's carry, wrapping at 16 bits.
 struct Voice {
-    uint16_t sample;       // paragraph of the sample bytes
-    uint32_t position;     // Position in the high half, PositionFraction in the low
+    uint16_t sample;    // paragraph of the sample bytes
+    uint32_t position;  // Position in the high half, PositionFraction in the low
     uint32_t step;
-    const int8_t* scale;   // the channel's row of VolumeTables
-    uint16_t* sum;         // where the next frame adds
-    int stride;            // sums per frame
+    const int8_t* scale;  // the channel's row of VolumeTables
+    uint16_t* sum;        // where the next frame adds
+    int stride;           // sums per frame
 };
 
 inline uint16_t WholePosition(const Voice& voice) { return static_cast<uint16_t>(voice.position >> 16); }

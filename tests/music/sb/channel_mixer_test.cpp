@@ -149,17 +149,20 @@ TEST_F(ChannelMixer, ChannelsThatAreNotBothEnabledAndPlayingAreSkippedAndStopped
 }
 
 TEST_F(ChannelMixer, StereoPutsEachChannelOnItsSide) {
-    Run([&] {
-        sb_test::SetChannel(0, TestChannel{.length = 1000, .loopEnd = 1000, .panSide = 0});
-        sb_test::SetChannel(1, TestChannel{.sampleSegment = SampleSegment + 1, .length = 1000, .loopEnd = 1000, .panSide = 1});
-        music::MixChannels(10, 50);
-        for (int k = 0; k < 20; ++k) ASSERT_EQ(MixBuffer[k], 1024) << "before the cursor";
-        for (int frame = 0; frame < 50; ++frame) {
-            ASSERT_EQ(MixBuffer[20 + 2 * frame], SumOf(memory[static_cast<size_t>(frame)])) << frame;
-            ASSERT_EQ(MixBuffer[21 + 2 * frame], SumOf(memory[static_cast<size_t>(16 + frame)])) << frame;
-        }
-        EXPECT_EQ(MixBuffer[120], 1024);
-    }, true);
+    Run(
+        [&] {
+            sb_test::SetChannel(0, TestChannel{.length = 1000, .loopEnd = 1000, .panSide = 0});
+            sb_test::SetChannel(
+                1, TestChannel{.sampleSegment = SampleSegment + 1, .length = 1000, .loopEnd = 1000, .panSide = 1});
+            music::MixChannels(10, 50);
+            for (int k = 0; k < 20; ++k) ASSERT_EQ(MixBuffer[k], 1024) << "before the cursor";
+            for (int frame = 0; frame < 50; ++frame) {
+                ASSERT_EQ(MixBuffer[20 + 2 * frame], SumOf(memory[static_cast<size_t>(frame)])) << frame;
+                ASSERT_EQ(MixBuffer[21 + 2 * frame], SumOf(memory[static_cast<size_t>(16 + frame)])) << frame;
+            }
+            EXPECT_EQ(MixBuffer[120], 1024);
+        },
+        true);
 }
 
 TEST_F(ChannelMixer, StepLongerThanTheMarginStillAdvances) {
@@ -176,7 +179,7 @@ TEST_F(ChannelMixer, StepLongerThanTheMarginStillAdvances) {
 TEST_F(ChannelMixer, PositionWrapsWithinTheSamplesSegment) {
     Run([&] {
         const uint16_t segment = 0x6000;
-        sb_test::PlaceBytes(segment, CountingBytes(16));  // what offsets 0.. hold
+        sb_test::PlaceBytes(segment, CountingBytes(16));                        // what offsets 0.. hold
         sb_test::PlaceBytes(segment + 0x1000, std::vector<uint8_t>(16, 0x00));  // the next 64 KiB: never read
         for (uint16_t offset = 0xFFF8; offset != 0; ++offset) platform::WriteFar8({segment, offset}, 0xF0);
         sb_test::SetChannel(0, TestChannel{.sampleSegment = segment, .length = 0xFFFF});

@@ -38,7 +38,7 @@ void TakeBytes(pc::Machine& m, uint32_t count) {
 struct FillCase {
     const char* name;
     uint16_t fillPosition;
-    uint32_t bytesTaken;      // by the card since the transfer began
+    uint32_t bytesTaken;  // by the card since the transfer began
     uint16_t newPosition;
     std::vector<std::pair<uint16_t, uint16_t>> mixedRanges;  // [from, to)
 };
@@ -74,14 +74,13 @@ TEST_P(SbFill, MixesFromFillPositionUpToTheDmaPosition) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, SbFill,
-    ::testing::Values(FillCase{"Ahead", 1000, 2002, 2000, {{1000, 2000}}},  // to a multiple of 4
-                      FillCase{"UnderFourBytesOn", 1000, 1003, 1000, {}},
-                      FillCase{"AcrossTheWrap", 4000, 4096 + 100, 100, {{4000, 4096}, {0, 100}}},
-                      FillCase{"ExactlyAtTheWrap", 4000, 4096, 0, {{4000, 4096}}},
-                      FillCase{"FromTheStartAfterAWholeBuffer", 0, 4096 + 8, 8, {{0, 8}}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Positions, SbFill,
+                         ::testing::Values(FillCase{"Ahead", 1000, 2002, 2000, {{1000, 2000}}},  // to a multiple of 4
+                                           FillCase{"UnderFourBytesOn", 1000, 1003, 1000, {}},
+                                           FillCase{"AcrossTheWrap", 4000, 4096 + 100, 100, {{4000, 4096}, {0, 100}}},
+                                           FillCase{"ExactlyAtTheWrap", 4000, 4096, 0, {{4000, 4096}}},
+                                           FillCase{"FromTheStartAfterAWholeBuffer", 0, 4096 + 8, 8, {{0, 8}}}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 
 // The channel's address port, with the card taking bytes between chosen
 // reads: a reading whose two bytes straddle a move of the channel is torn.

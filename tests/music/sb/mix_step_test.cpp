@@ -44,8 +44,11 @@ TEST_P(MixStepOutput, ConvertsTheSumsThroughTheClipTable) {
         sb_test::PrepareMixer(c.stereo);
         sb_test::PlaceBytes(SampleSegment, std::vector<uint8_t>(2048, c.sampleByte));
         for (int channel = 0; channel < c.channels; ++channel) {
-            sb_test::SetChannel(channel, TestChannel{.sampleSegment = SampleSegment, .length = 1024, .loopEnd = 1024,
-                                                     .volume = c.volume, .panSide = static_cast<uint8_t>(channel & 1)});
+            sb_test::SetChannel(channel, TestChannel{.sampleSegment = SampleSegment,
+                                                     .length = 1024,
+                                                     .loopEnd = 1024,
+                                                     .volume = c.volume,
+                                                     .panSide = static_cast<uint8_t>(channel & 1)});
         }
         music::SamplesLeftInTick = NoTickSoon;
         music::MixStep(0, 4096);
@@ -54,18 +57,17 @@ TEST_P(MixStepOutput, ConvertsTheSumsThroughTheClipTable) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MixStepOutput,
-    ::testing::Values(OutputCase{"Silence", 0, 0x00, 64, false, 128},
-                      OutputCase{"OneChannelAtFullVolume", 1, 0xFF, 64, false, 175},
-                      OutputCase{"EightChannelsLowest", 8, 0x00, 64, false, 0},
-                      OutputCase{"EightChannelsHighest", 8, 0xFF, 64, false, 255},
-                      OutputCase{"StereoSilence", 0, 0x00, 64, true, 128},
-                      OutputCase{"StereoEightChannelsHighest", 8, 0xFF, 64, true, 255},
-                      // Sums beyond the table's range are clipped at its ends.
-                      OutputCase{"ThirtyTwoChannelsHighest", 32, 0xFF, 64, false, 255},
-                      OutputCase{"ThirtyTwoChannelsLowest", 32, 0x00, 64, false, 0}),
-    [](const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MixStepOutput,
+                         ::testing::Values(OutputCase{"Silence", 0, 0x00, 64, false, 128},
+                                           OutputCase{"OneChannelAtFullVolume", 1, 0xFF, 64, false, 175},
+                                           OutputCase{"EightChannelsLowest", 8, 0x00, 64, false, 0},
+                                           OutputCase{"EightChannelsHighest", 8, 0xFF, 64, false, 255},
+                                           OutputCase{"StereoSilence", 0, 0x00, 64, true, 128},
+                                           OutputCase{"StereoEightChannelsHighest", 8, 0xFF, 64, true, 255},
+                                           // Sums beyond the table's range are clipped at its ends.
+                                           OutputCase{"ThirtyTwoChannelsHighest", 32, 0xFF, 64, false, 255},
+                                           OutputCase{"ThirtyTwoChannelsLowest", 32, 0x00, 64, false, 0}),
+                         [](const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
 TEST(MixStep, WritesOnlyItsPartOfTheBuffer) {
     pc::Machine m;
@@ -127,18 +129,17 @@ TEST_P(MixStepTicks, RunExactlyEverySamplesPerTickFrames) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MixStepTicks,
-    ::testing::Values(TickCase{"WithinOneTick", false, {60}, 0, 40},
-                      TickCase{"AcrossTwoBoundaries", false, {250}, 2, 50},
-                      TickCase{"AcrossSteps", false, {60, 60, 60}, 1, 20},
-                      // A step that ends on the boundary leaves the tick to the next step.
-                      TickCase{"EndingOnTheBoundary", false, {100}, 0, 0},
-                      TickCase{"TickAtTheNextStepsStart", false, {100, 4}, 1, 96},
-                      TickCase{"StereoCountsFrames", true, {400}, 1, 0},
-                      TickCase{"StereoAcrossSteps", true, {150, 150}, 1, 50},
-                      TickCase{"WholeBuffer", false, {4096}, 40, 4}),
-    [](const ::testing::TestParamInfo<TickCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MixStepTicks,
+                         ::testing::Values(TickCase{"WithinOneTick", false, {60}, 0, 40},
+                                           TickCase{"AcrossTwoBoundaries", false, {250}, 2, 50},
+                                           TickCase{"AcrossSteps", false, {60, 60, 60}, 1, 20},
+                                           // A step that ends on the boundary leaves the tick to the next step.
+                                           TickCase{"EndingOnTheBoundary", false, {100}, 0, 0},
+                                           TickCase{"TickAtTheNextStepsStart", false, {100, 4}, 1, 96},
+                                           TickCase{"StereoCountsFrames", true, {400}, 1, 0},
+                                           TickCase{"StereoAcrossSteps", true, {150, 150}, 1, 50},
+                                           TickCase{"WholeBuffer", false, {4096}, 40, 4}),
+                         [](const ::testing::TestParamInfo<TickCase>& info) { return info.param.name; });
 
 // Each tick sees FramesMixed at the frames mixed before it, in whichever
 // step it falls and however the steps divide the frames.

@@ -50,28 +50,24 @@ TEST_P(ClipTableShape, RisesFromLowOverItsWidth) {
         music::Amplification = c.amplification;
         music::StereoOutput = c.stereo;
         music::BuildClipTable();
-        if (c.low > 0) {
-            EXPECT_EQ(ClipTable[c.low - 1], 0);
-        }
+        if (c.low > 0) { EXPECT_EQ(ClipTable[c.low - 1], 0); }
         EXPECT_EQ(ClipTable[c.low], 0);
         EXPECT_EQ(ClipTable[c.low + 1], 256 / c.width);
         EXPECT_EQ(ClipTable[1024], 128) << "the zero level is silence for every amplification";
         EXPECT_EQ(ClipTable[c.low + c.width - 1], (c.width - 1) * 256 / c.width);
-        if (c.low + c.width < 2048) {
-            EXPECT_EQ(ClipTable[c.low + c.width], 255);
-        }
+        if (c.low + c.width < 2048) { EXPECT_EQ(ClipTable[c.low + c.width], 255); }
         EXPECT_EQ(ClipTable[2047], c.low + c.width <= 2047 ? 255 : (2047 - c.low) * 256 / c.width);
         for (int j = 1; j < 2048; ++j) ASSERT_GE(ClipTable[j], ClipTable[j - 1]) << j;
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Amplifications, ClipTableShape,
-                         ::testing::Values(ClipCase{48, false, 682, 683},   // the default
-                                           ClipCase{48, true, 496, 776},    // 48 x 11 / 8 = 66
-                                           ClipCase{0, false, 2048, 0},     // below 16: as 16
-                                           ClipCase{128, false, 2048, 0},   // only the low seven bits count
+                         ::testing::Values(ClipCase{48, false, 682, 683},  // the default
+                                           ClipCase{48, true, 496, 776},   // 48 x 11 / 8 = 66
+                                           ClipCase{0, false, 2048, 0},    // below 16: as 16
+                                           ClipCase{128, false, 2048, 0},  // only the low seven bits count
                                            ClipCase{127, false, 258, 895},
-                                           ClipCase{127, true, 258, 895},   // 174 capped at 127
+                                           ClipCase{127, true, 258, 895},    // 174 capped at 127
                                            ClipCase{15, true, 1489, 279}));  // 16 x 11 / 8 = 22
 
 TEST(ClipTable, DefaultGivesTheWorkedValues) {
@@ -104,8 +100,8 @@ TEST(ClipTable, ConversionInLanesGivesTheTablesBytes) {
                 }
                 for (size_t j = 0; j < sums.size(); ++j) {
                     const size_t entry = j < 2048 ? j : (j & 0x8000) ? 0 : 2047;
-                    ASSERT_EQ(bytes[j], ClipTable[entry]) << "sum " << j << " amplification " << amplification
-                                                          << (stereo ? " stereo" : " mono");
+                    ASSERT_EQ(bytes[j], ClipTable[entry])
+                        << "sum " << j << " amplification " << amplification << (stereo ? " stereo" : " mono");
                 }
             }
         }

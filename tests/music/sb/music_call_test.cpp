@@ -134,10 +134,11 @@ TEST_F(MusicCallTest, StopGivesBackTheTimerVectorThatTheCallbackTook) {
     machine.Run([&] {
         Prepare();
         const platform::FarAddress biosTimer = platform::ReadInterruptVector(0x08);
-        MusicCall(Function::InstallTimerCallback, {.callback = [] {
-                                                       ++calls;
-                                                       platform::PicMasterCommand(0x20);
-                                                   },
+        MusicCall(Function::InstallTimerCallback, {.callback =
+                                                       [] {
+                                                           ++calls;
+                                                           platform::PicMasterCommand(0x20);
+                                                       },
                                                    .rate = 1000});
         EXPECT_NE(platform::ReadInterruptVector(0x08), biosTimer);
         sb_test::LetTimePass(machine, 20 * pc::Millisecond);
@@ -164,11 +165,11 @@ TEST_P(TimerCallbackRates, ProgramTheTimerWithTheDivisor) {
     machine.Run([&] {
         Prepare();
         MusicCall(Function::InstallTimerCallback, {.callback = [] {}, .rate = c.rate});
-        EXPECT_EQ(recorder.Writes(), (std::vector<std::pair<uint16_t, uint8_t>>{
-                                         {0x20, 0x20},
-                                         {0x43, 0x36},
-                                         {0x40, static_cast<uint8_t>(c.divisor)},
-                                         {0x40, static_cast<uint8_t>(c.divisor >> 8)}}));
+        EXPECT_EQ(recorder.Writes(),
+                  (std::vector<std::pair<uint16_t, uint8_t>>{{0x20, 0x20},
+                                                             {0x43, 0x36},
+                                                             {0x40, static_cast<uint8_t>(c.divisor)},
+                                                             {0x40, static_cast<uint8_t>(c.divisor >> 8)}}));
         EXPECT_EQ(music::TimerCallback.rate, c.rate);
         EXPECT_EQ(music::TimerCallback.slot.vector, 0x08);
     });
@@ -298,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Segments, DmaBufferPage,
                                            PageCase{0x7FFF, 0x80FF}, PageCase{0x8000, 0x8000}));
 
 TEST(InterruptSlot, VectorsOfBothControllers) {
-    const std::vector<std::pair<uint8_t, uint8_t>> cases = {
-        {0, 0x08}, {2, 0x0A}, {3, 0x0B}, {5, 0x0D}, {7, 0x0F}, {8, 0x70}, {11, 0x73}, {15, 0x77}};
+    const std::vector<std::pair<uint8_t, uint8_t>> cases = {{0, 0x08}, {2, 0x0A}, {3, 0x0B},  {5, 0x0D},
+                                                            {7, 0x0F}, {8, 0x70}, {11, 0x73}, {15, 0x77}};
     for (const auto& [irq, vector] : cases) EXPECT_EQ(music::IrqVector(irq), vector) << int{irq};
 }
 
@@ -310,7 +311,8 @@ TEST(InterruptSlot, UnmaskClearsOneBitOfTheSixteen) {
             platform::PicMasterWriteMask(0xFF);
             platform::PicSlaveWriteMask(0xFF);
             music::UnmaskIrq(irq);
-            const uint16_t masks = static_cast<uint16_t>(platform::PicSlaveReadMask() << 8 | platform::PicMasterReadMask());
+            const uint16_t masks =
+                static_cast<uint16_t>(platform::PicSlaveReadMask() << 8 | platform::PicMasterReadMask());
             EXPECT_EQ(masks, static_cast<uint16_t>(~(1u << irq))) << int{irq};
         }
     });

@@ -47,8 +47,8 @@ private:
 };
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadText(const std::string& path) {
@@ -102,8 +102,8 @@ TEST_P(Refusal, NamesWhatIsWrongAndExitsWithStatusTwo) {
     const std::string path = scratch.Path("broken.s3m");
     WriteFile(path, image.bytes);
     for (const char* device : {"sb", "gus"}) {
-        const Outcome outcome = RunPlay(scratch, path + " --device " + device + " --seconds 1 --rows " +
-                                                     scratch.Path("broken_rows.txt"));
+        const Outcome outcome =
+            RunPlay(scratch, path + " --device " + device + " --seconds 1 --rows " + scratch.Path("broken_rows.txt"));
         EXPECT_EQ(outcome.status, 2) << device;
         EXPECT_EQ(outcome.firstLine, path + ": " + GetParam().message) << device;
     }
@@ -116,10 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"NoSignature", [](auto& m) { m.bytes[0x2C] = 'X'; }, "not an S3M module: no SCRM signature"},
         BrokenFile{"LargerThanConventionalMemory", [](auto& m) { m.bytes.resize(0x80000 + 1000); },
                    "525288 bytes: larger than the 524288 that conventional memory has room for"},
-        BrokenFile{"TempoBelowThree", [](auto& m) { m.bytes[0x32] = 2; }, "initial tempo 2: below 3 there are no ticks"},
+        BrokenFile{"TempoBelowThree", [](auto& m) { m.bytes[0x32] = 2; },
+                   "initial tempo 2: below 3 there are no ticks"},
         BrokenFile{"GapInTheChannelSettings", [](auto& m) { m.bytes[0x41] = 0xFF, m.bytes[0x42] = 0x09; },
                    "a gap in the channel settings: channel 1 is unused but channel 2 is set"},
-        BrokenFile{"MoreThan99Instruments", [](auto& m) { Put16(m.bytes, 0x22, 100); }, "100 instruments: more than 99"},
+        BrokenFile{"MoreThan99Instruments", [](auto& m) { Put16(m.bytes, 0x22, 100); },
+                   "100 instruments: more than 99"},
         BrokenFile{"OrderListPastTheEnd", [](auto& m) { Put16(m.bytes, 0x20, 60000); },
                    "the order list of 60000 entries runs past the end of the file"},
         BrokenFile{"NoEndInTheOrderList", [](auto& m) { m.bytes[0x61] = 0; }, "the order list has no end entry 0xFF"},
@@ -127,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "the order list names no pattern before its end"},
         BrokenFile{"InstrumentOutsideTheFile", [](auto& m) { Put16(m.bytes, InstrumentPointerAt(m.bytes), 0xFFFF); },
                    "instrument 1: its header lies outside the file"},
-        BrokenFile{"SampleOutsideTheFile",
-                   [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x10, static_cast<uint32_t>(m.bytes.size())); },
-                   "instrument 1: its sample lies outside the file"},
+        BrokenFile{
+            "SampleOutsideTheFile",
+            [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x10, static_cast<uint32_t>(m.bytes.size())); },
+            "instrument 1: its sample lies outside the file"},
         BrokenFile{"SampleLongerThan64KiB", [](auto& m) { m.bytes[m.instrumentHeaders[0] + 0x12] = 1; },
                    "instrument 1: a sample of 65936 bytes, longer than 65,535"},
         BrokenFile{"LoopEndPastTheSample", [](auto& m) { Put16(m.bytes, m.instrumentHeaders[0] + 0x18, 401); },
@@ -155,7 +158,8 @@ TEST(PlayCommandLine, AnswersHelpAndRefusesWhatItDoesNotKnow) {
     const std::string module = scratch.Path("playable.s3m");
     WriteFile(module, PlayableModule().bytes);
     std::filesystem::create_directory(scratch.Path("folder.s3m"));
-    const std::string usage = "usage: trichrome-play FILE.s3m [--device sb|sbpro|gus] [--seconds N] [--wav FILE] [--rows FILE]";
+    const std::string usage =
+        "usage: trichrome-play FILE.s3m [--device sb|sbpro|gus] [--seconds N] [--wav FILE] [--rows FILE]";
     struct Case {
         std::string arguments;
         int status;
@@ -339,12 +343,19 @@ TEST(PlaySongEnd, EndsWhenTheSongComesRound) {
     const Case cases[] = {
         {"no loop", {0, 0xFF}, {}, 64, 0},
         {"loop end with no start", {0, 0xFF}, {{0, 0, On(1).Command('S', 0xB1)}}, 64, 0},
-        {"rows 16..23 three times", {0, 0xFF},
-         {{0, 16, On(1).Command('S', 0xB0)}, {0, 23, On(1).Command('S', 0xB2)}}, 80, 0},
-        {"loop end with a jump out", {0, 1, 0xFF},
-         {{0, 0, On(1).Command('S', 0xB0)}, {0, 1, On(1).Command('S', 0xB2)}, {0, 1, On(0).Command('B', 1)},
+        {"rows 16..23 three times",
+         {0, 0xFF},
+         {{0, 16, On(1).Command('S', 0xB0)}, {0, 23, On(1).Command('S', 0xB2)}},
+         80,
+         0},
+        {"loop end with a jump out",
+         {0, 1, 0xFF},
+         {{0, 0, On(1).Command('S', 0xB0)},
+          {0, 1, On(1).Command('S', 0xB2)},
+          {0, 1, On(0).Command('B', 1)},
           {1, 63, On(1).Command('B', 1)}},
-         66, 1},
+         66,
+         1},
     };
     for (const Case& c : cases) {
         music_test::ModulePlan plan;
@@ -352,8 +363,8 @@ TEST(PlaySongEnd, EndsWhenTheSongComesRound) {
         plan.patterns.resize(2);
         plan.patterns[0].At(0, On(0).Note(music_test::NoteByte(4, 0), 1));
         for (const Placed& placed : c.cells) plan.patterns[placed.pattern].At(placed.row, placed.cell);
-        plan.instruments.push_back(
-            music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
+        plan.instruments.push_back(music_test::Instrument{
+            .sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
         const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
         for (play::Device device : {play::Device::SoundBlaster, play::Device::Gus}) {
             SCOPED_TRACE(std::string(c.name) + (device == play::Device::Gus ? " on the GUS" : " on the Sound Blaster"));
@@ -383,7 +394,8 @@ TEST(PlaySongEnd, RowsOfTheFirstMixEachBeginAtTheirTick) {
     plan.instruments.push_back(
         music_test::Instrument{.sample = music_test::SquareWave(400), .loopStart = 0, .loopEnd = 400, .looped = true});
     const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
-    const std::pair<play::Device, int> cards[] = {{play::Device::SoundBlaster, 196}, {play::Device::SoundBlasterPro, 98}};
+    const std::pair<play::Device, int> cards[] = {{play::Device::SoundBlaster, 196},
+                                                  {play::Device::SoundBlasterPro, 98}};
     for (const auto& [device, tick] : cards) {
         SCOPED_TRACE(tick);
         play::PlayOptions options;
@@ -468,8 +480,8 @@ TEST(PlaySound, ThirtyTwoLoudChannelsPlayOnBothCards) {
     for (int c = 0; c < 32; ++c) {
         plan.patterns[0].At(0, music_test::On(c).Note(music_test::NoteByte(3 + c % 4, c % 12), 1).Volume(99));
     }
-    plan.instruments.push_back(
-        music_test::Instrument{.sample = music_test::SquareWave(2000), .loopStart = 0, .loopEnd = 2000, .looped = true});
+    plan.instruments.push_back(music_test::Instrument{
+        .sample = music_test::SquareWave(2000), .loopStart = 0, .loopEnd = 2000, .looped = true});
     const std::vector<uint8_t> file = music_test::BuildS3m(plan).bytes;
     for (play::Device device : {play::Device::SoundBlaster, play::Device::SoundBlasterPro}) {
         const std::vector<int16_t> heard = PlayedSamples(file, device, 1.0);
@@ -495,7 +507,8 @@ TEST(PlaySound, NoClicksWhereTheBufferWraps) {
     const std::vector<int16_t> heard = PlayedSamples(music_test::BuildS3m(plan).bytes, play::Device::SoundBlaster, 2.0);
     ASSERT_EQ(heard.size(), 40000u);
     int largestStep = 0;
-    for (size_t i = 1; i < heard.size(); ++i) largestStep = std::max(largestStep, std::abs(heard[i] - heard[i - 1]) / 256);
+    for (size_t i = 1; i < heard.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(heard[i] - heard[i - 1]) / 256);
     EXPECT_GT(largestStep, 0);
     EXPECT_LE(largestStep, 4) << "in output bytes";
 }

@@ -64,8 +64,8 @@ std::vector<uint8_t> SmallModule() {
     plan.orders = {0, 0xFF};
     plan.patterns.resize(1);
     plan.patterns[0].At(0, music_test::On(0).Note(music_test::NoteByte(4, 0), 1));
-    plan.instruments.push_back(music_test::Instrument{.sample = music_test::SquareWave(2000), .loopStart = 0,
-                                                      .loopEnd = 2000, .looped = true});
+    plan.instruments.push_back(music_test::Instrument{
+        .sample = music_test::SquareWave(2000), .loopStart = 0, .loopEnd = 2000, .looped = true});
     return music_test::BuildS3m(plan).bytes;
 }
 
@@ -124,8 +124,8 @@ TEST_F(SbDriver, StartOnTheProSendsOneByteFirstThenTheAutoInitialiseOutput) {
     machine.Run([&] {
         Prepare(SoundBlasterPro);
         MusicCall(Function::StartPlayback);
-        EXPECT_EQ(recorder.Writes(), (Writes{{0x21, 0x00}} + EndOfInterrupt + Dsp({0x14, 0x00, 0x00}) + DmaProgramming() +
-                                         Dsp({0x14, 0xFF, 0x0F, 0x90})));
+        EXPECT_EQ(recorder.Writes(), (Writes{{0x21, 0x00}} + EndOfInterrupt + Dsp({0x14, 0x00, 0x00}) +
+                                      DmaProgramming() + Dsp({0x14, 0xFF, 0x0F, 0x90})));
     });
 }
 
@@ -136,8 +136,8 @@ TEST_F(SbDriver, StopReleasesTheDmaChannelAndResetsTheDsp) {
         MusicCall(Function::StartPlayback);
         recorder.Clear();
         MusicCall(Function::StopPlayback);
-        EXPECT_EQ(recorder.Writes(), (EndOfInterrupt + Writes{{0x0A, 0x05}, {0x0C, 0x00}, {0x0A, 0x01}} + DspResetPulse +
-                                         Dsp({0xD1, 0x40, 0xCE})));
+        EXPECT_EQ(recorder.Writes(), (EndOfInterrupt + Writes{{0x0A, 0x05}, {0x0C, 0x00}, {0x0A, 0x01}} +
+                                      DspResetPulse + Dsp({0xD1, 0x40, 0xCE})));
         EXPECT_EQ(platform::ReadInterruptVector(0x0F), before);
         EXPECT_FALSE(machine.soundBlaster().playing());
     });
@@ -203,14 +203,14 @@ TEST_P(SbRates, InitialiseSetsMixRateAndTheTimeConstant) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, SbRates,
-                         ::testing::Values(RateCase{SoundBlaster, 5, 20000, 0xCE}, RateCase{SoundBlasterPro, 5, 10000, 0xCE},
-                                           RateCase{SoundBlaster, 0, 10000, 0x9C}, RateCase{SoundBlasterPro, 0, 5000, 0x9C},
-                                           RateCase{SoundBlaster, 2, 14085, 0xB9}, RateCase{SoundBlaster, 16, 41667, 0xE8},
-                                           RateCase{SoundBlaster, 17, 43478, 0xE9},
-                                           RateCase{SoundBlasterPro, 17, 21739, 0xE9},
-                                           // beyond the table: its last entry
-                                           RateCase{SoundBlaster, 200, 43478, 0xE9}));
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, SbRates,
+    ::testing::Values(RateCase{SoundBlaster, 5, 20000, 0xCE}, RateCase{SoundBlasterPro, 5, 10000, 0xCE},
+                      RateCase{SoundBlaster, 0, 10000, 0x9C}, RateCase{SoundBlasterPro, 0, 5000, 0x9C},
+                      RateCase{SoundBlaster, 2, 14085, 0xB9}, RateCase{SoundBlaster, 16, 41667, 0xE8},
+                      RateCase{SoundBlaster, 17, 43478, 0xE9}, RateCase{SoundBlasterPro, 17, 21739, 0xE9},
+                      // beyond the table: its last entry
+                      RateCase{SoundBlaster, 200, 43478, 0xE9}));
 
 pc::MachineConfig WithoutCard() {
     pc::MachineConfig config = sb_test::WithModule(SmallModule());

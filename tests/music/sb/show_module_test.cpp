@@ -2,7 +2,6 @@
 // plays it: initialise, load, start, then polls.
 #include <gtest/gtest.h>
 
-
 #include "assets/module/show_module.h"
 #include "music/music_call.h"
 #include "music/player_state.h"
@@ -39,7 +38,8 @@ class Listener {
 public:
     explicit Listener(pc::Machine& machine) : machine_(machine) {}
 
-    void PollFor(pc::Time span, const std::function<void()>& afterEachPoll = [] {}) {
+    void PollFor(
+        pc::Time span, const std::function<void()>& afterEachPoll = [] {}) {
         const pc::Time until = machine_.now() + span;
         while (machine_.now() < until) {
             sb_test::LetTimePass(machine_, pc::Millisecond);

@@ -61,13 +61,13 @@ TEST(ShuffledSteps, LeaveTheSumsAndPositionOfThePlainSteps) {
                 for (const int stride : {1, 2}) {
                     for (const uint32_t start : Starts) {
                         for (const uint16_t n : Counts) {
-                            const music::Voice voice{SampleSegment, start, step, music::VolumeTables[volume], nullptr,
-                                                     stride};
+                            const music::Voice voice{SampleSegment, start, step, music::VolumeTables[volume],
+                                                     nullptr,       stride};
                             const Outcome plain = Stepped(music::RunPlainSteps, voice, n, sums);
                             const Outcome shuffled = Stepped(music::RunShuffledSteps, voice, n, sums);
-                            SCOPED_TRACE(testing::Message() << "step " << step << " volume " << int{volume}
-                                                            << " stride " << stride << " start " << start << " n "
-                                                            << n);
+                            SCOPED_TRACE(testing::Message()
+                                         << "step " << step << " volume " << int{volume} << " stride " << stride
+                                         << " start " << start << " n " << n);
                             ASSERT_EQ(shuffled.position, plain.position);
                             ASSERT_EQ(shuffled.sumsMoved, plain.sumsMoved);
                             ASSERT_EQ(shuffled.sums, plain.sums);
