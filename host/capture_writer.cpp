@@ -91,10 +91,12 @@ void CaptureWriter::Fail(uint64_t number, std::string message) {
 }
 
 std::optional<std::string> CaptureWriter::Failure() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!failed_) return std::nullopt;
     // One given before it may still fail, and that one is the first failure.
-    if (!writing_.empty() && *writing_.begin() < failed_->number) return std::nullopt;
+    // Those are few and under way; waiting for them, rather than asking again
+    // at a later frame, keeps the run from racing on with nothing queued.
+    jobDone_.wait(lock, [&] { return writing_.empty() || *writing_.begin() > failed_->number; });
     return failed_->message;
 }
 

@@ -39,8 +39,9 @@ public:
     // Any other file, in turn with the pictures, under the same rules.
     void Queue(Write write);
 
-    // Why a file could not be written, once every picture given before it is
-    // written too; until then nothing.
+    // Why a file could not be written, or nothing while none has failed.
+    // After a failure it waits until every picture given before that one is
+    // written, since one of them may fail too and be the first failure.
     std::optional<std::string> Failure();
     // Waits until every picture given is written or, after a failure, dropped.
     void Finish();

@@ -198,7 +198,8 @@ void AwaitFailure(const std::atomic<bool>& done) {
 }
 
 // A failure is not reported while a file given before it is still being
-// written: that one may fail too, and then its failure is the first.
+// written: that one may fail too, and then its failure is the first. The
+// question waits for it.
 TEST_F(CaptureWriterTest, AFailureWaitsForTheFilesGivenBeforeIt) {
     for (const bool earlierFails : {false, true}) {
         SCOPED_TRACE(earlierFails ? "the earlier one fails too" : "the earlier one is written");
@@ -209,8 +210,11 @@ TEST_F(CaptureWriterTest, AFailureWaitsForTheFilesGivenBeforeIt) {
         std::atomic<bool> secondFailed{false};
         writer.Queue(Failing("second", secondFailed));
         AwaitFailure(secondFailed);
-        EXPECT_EQ(writer.Failure(), std::nullopt);
+        auto asked = std::async(std::launch::async, [&] { return writer.Failure(); });
+        EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+            << "it answers only once the earlier file is done";
         held.release.set_value();
+        EXPECT_EQ(asked.get(), earlierFails ? "first" : "second");
         writer.Finish();
         EXPECT_EQ(writer.Failure(), earlierFails ? "first" : "second");
     }
