@@ -11,13 +11,15 @@ PageAudio* playing = nullptr;
 // Opens the page's audio context with a processor that asks
 // trichrome_render_audio for each buffer; returns its sample rate (0 when the
 // browser has no Web Audio). The page's `trichrome.audio` counts what it plays.
+// JavaScript inside, kept as written.
+// clang-format off
 EM_JS(double, OpenWebAudio, (int bufferFrames, int channels), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     const context = new Context();
     const processor = context.createScriptProcessor(bufferFrames, 0, channels);
-    const stats = {context, framesPlayed : 0, peak : 0, underruns : 0};
-    processor.onaudioprocess = (event) = > {
+    const stats = { context, framesPlayed: 0, peak: 0, underruns: 0 };
+    processor.onaudioprocess = (event) => {
         const output = event.outputBuffer;
         const frames = output.length;
         const samples = new Float32Array(HEAPU8.buffer, _trichrome_render_audio(frames), frames * channels);
@@ -38,10 +40,14 @@ EM_JS(double, OpenWebAudio, (int bufferFrames, int channels), {
     Module.audio = stats;
     return context.sampleRate;
 });
+// clang-format on
 
+// JavaScript inside, kept as written.
+// clang-format off
 EM_JS(void, CloseWebAudio, (), {
     if (Module.audio) Module.audio.context.close();
 });
+// clang-format on
 
 }  // namespace
 

@@ -26,14 +26,18 @@ namespace {
 constexpr int PausePollMilliseconds = 20;
 
 // What the page's script shows and what its `trichrome` object tells.
+// JavaScript inside, kept as written.
+// clang-format off
 EM_JS(void, PageFrameDrawn, (int number), { Module.page.frameDrawn(number); });
 EM_JS(void, PagePaused, (int number), { Module.page.paused(number); });
-EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, double maxShare),
-      { Module.page.measured(displayFps, showFps, meanShare, maxShare); });
+EM_JS(void, PageMeasured, (double displayFps, double showFps, double meanShare, double maxShare), {
+    Module.page.measured(displayFps, showFps, meanShare, maxShare);
+});
 EM_JS(void, PageFellBehind, (int times), { Module.page.fellBehind(times); });
 EM_JS(void, PageEnded, (int code, const char* message), { Module.page.ended(code, UTF8ToString(message)); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.toggleFullScreen(); });
 EM_JS(void, PageViewChosen, (const char* name), { Module.page.viewChosen(UTF8ToString(name)); });
+// clang-format on
 
 class WebPage {
 public:

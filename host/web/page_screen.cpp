@@ -14,15 +14,18 @@ constexpr double DisplayFramesPerMillisecond =
     static_cast<double>(pc::Vga::DotClockHz) / (pc::Vga::DotsPerLine * pc::Vga::LinesPerFrame) / 1000;
 
 // The canvas takes the picture's own size.
+// JavaScript inside, kept as written.
+// clang-format off
 EM_JS(void, PutOnCanvas, (const uint32_t* pixels, int width, int height), {
     const canvas = document.getElementById('screen');
-    if (canvas.width != = width || canvas.height != = height) {
+    if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
     }
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
 });
+// clang-format on
 
 }  // namespace
 
