@@ -47,6 +47,11 @@ void GusSetTimer(uint16_t ticksPerSecond) {
     GusInterruptsPerTick = setting.interruptsPerTick;
     GusPortOut(MixControlPort, OutputOnLatchesOn);
     GusWrite8Held(Timer1Count, static_cast<uint8_t>(255 - setting.stepsPerInterrupt));
+    // Off before on clears a flag the timer may have raised with no handler
+    // of ours there to clear it (the first row, which sets the tempo, runs
+    // before the handler is in place): a flag left up holds the card's line
+    // high, and the controller would never see another edge.
+    GusWrite8Held(TimerControl, TimerInterruptsOff);
     GusWrite8Held(TimerControl, Timer1InterruptOn);
     GusPortOut(TimerIndexPort, TimerControlIndex);
     GusPortOut(TimerDataPort, StartTimer1);

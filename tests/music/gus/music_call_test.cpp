@@ -40,7 +40,7 @@ TEST(GusMusicCall, InitialiseResetsTwiceAroundTheTimerAndInstallsTheVoices) {
     EXPECT_EQ(log.Matching("w8 4C 00").size(), 2u) << "two resets";
     EXPECT_EQ(texts.front(), "w8 4C 00");
     EXPECT_EQ(texts.back(), "out P+000 01");
-    EXPECT_TRUE(Contains(texts, {"out P+000 09", "w8 46 82", "w8 45 04", "out P+008 04", "out P+009 01"}))
+    EXPECT_TRUE(Contains(texts, {"out P+000 09", "w8 46 82", "w8 45 00", "w8 45 04", "out P+008 04", "out P+009 01"}))
         << "50 ticks";
     const auto afterUnmask = std::find(texts.begin(), texts.end(), "out P+009 01") + 5;  // past the unmask
     ASSERT_LT(afterUnmask + 1, texts.end());
@@ -77,8 +77,8 @@ TEST(GusMusicCall, StartTakesTheIrqAndStartsTheTimerStopGivesThemBack) {
         EXPECT_NE(platform::ReadInterruptVector(gus_test::CardVector), vectorBefore);
         const Texts start = log.Texts();
         EXPECT_EQ(start.front(), "out 21 00");
-        EXPECT_EQ(Texts(start.end() - 9, start.end() - 4),
-                  (Texts{"out P+000 09", "w8 46 82", "w8 45 04", "out P+008 04", "out P+009 01"}));
+        EXPECT_EQ(Texts(start.end() - 10, start.end() - 4),
+                  (Texts{"out P+000 09", "w8 46 82", "w8 45 00", "w8 45 04", "out P+008 04", "out P+009 01"}));
 
         gus_test::IdleFor(m, 300 * pc::Millisecond);  // a row is 6 ticks of 20.16 ms
         const uint16_t rows = music::RowCounter;

@@ -70,8 +70,8 @@ TEST(GusSetTimer, StartsTimer1WithInterruptsHeldOffAndUnmasksTheIrq) {
             music::GusSetTimer(48);
             enabledAfter = m.interruptFlag();
         });
-        const Texts expected = {"out P+000 09", "w8 46 7D", "w8 45 04",   "out P+008 04", "out P+009 01",
-                                "in A1",        "in 21",    c.masterMask, c.slaveMask};
+        const Texts expected = {"out P+000 09", "w8 46 7D", "w8 45 00", "w8 45 04",   "out P+008 04",
+                                "out P+009 01", "in A1",    "in 21",    c.masterMask, c.slaveMask};
         EXPECT_EQ(log.Texts(), expected) << "IRQ " << int{c.irq};
         for (const auto& operation : log.Operations()) EXPECT_FALSE(operation.interruptsEnabled) << operation.text;
         EXPECT_TRUE(enabledAfter);
@@ -172,10 +172,15 @@ TEST(GusTimerInterrupt, TicksComeAtEveryTemposRate) {
 // as an ISA cycle, as the card's I/O delays make it on a real 386: a row of
 // notes, on every `rowStep`-th row, takes longer than the tick (but less
 // than two).
-std::vector<uint8_t> HeavyRowsModule(int rowStep) {
+// With `tempoAtFirstRow`, the first row also sets the tempo it already has.
+std::vector<uint8_t> HeavyRowsModule(int rowStep, bool tempoAtFirstRow = false) {
     music_test::Pattern pattern;
     for (int row = 0; row < 64; row += rowStep) {
-        for (int c = 0; c < 32; ++c) pattern.At(row, music_test::On(c).Note(music_test::NoteByte(4, c % 12), 1));
+        for (int c = 0; c < 32; ++c) {
+            music_test::Cell cell = music_test::On(c).Note(music_test::NoteByte(4, c % 12), 1);
+            if (tempoAtFirstRow && row == 0 && c == 0) cell.Command('T', 255);
+            pattern.At(row, cell);
+        }
     }
     auto plan = gus_test::PlanWith({{.sample = gus_test::Ramp(2000), .loopEnd = 2000, .looped = true}}, pattern);
     plan.channelSettings.clear();
@@ -232,6 +237,15 @@ TEST(GusTimerInterrupt, TicksThatOutlastTheTimerNeverNestAndTheMusicGoesOn) {
     EXPECT_FALSE(played.aborted);
     EXPECT_EQ(played.deepestHandler, 2) << "the tick's own, and one that only counts";
     EXPECT_GT(played.rows, 50) << "of about 200 at full speed";
+}
+
+// A tempo in the first row starts the timer before the card's handler is in
+// place; when that row outlasts the timer's period, the flag the timer
+// raises meanwhile must not keep the card's line up for ever.
+TEST(GusTimerInterrupt, AFirstRowThatOutlastsTheTimerLeavesItInterrupting) {
+    const Played played = PlayFor(HeavyRowsModule(64, true), SlowPortAccess, pc::Second);
+    EXPECT_FALSE(played.aborted);
+    EXPECT_GT(played.rows, 90) << "of about 100 in a second";
 }
 
 // One heavy row now and then: the tick missed while it ran is caught up, so
