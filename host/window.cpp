@@ -109,18 +109,22 @@ bool DrawsOnTheCpu(SDL_Renderer* renderer) {
            gl.find("Software Rasterizer") != std::string::npos;
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
+// A renderer that draws on a GPU, or null: the window's own surface is
+// drawn on then.
+SDL_Renderer* CreateGpuRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer && DrawsOnTheCpu(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    if (!renderer) {
-        // Into the window's own surface, without a GL texture in between.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
     return renderer;
+}
+
+// The window's surface in the display's own memory (X11's shared image),
+// without a GL texture in between.
+bool HasWindowSurface(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(window) != nullptr;
 }
 
 bool IsScreenshotKey(const SDL_Keysym& key) {
@@ -133,7 +137,7 @@ public:
     ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine,
                const Options& options)
         : window_(window),
-          screen_(renderer),
+          screen_(window, renderer),
           session_(session),
           machine_(machine),
           options_(options),
@@ -335,8 +339,8 @@ int RunWindow(Session& session, pc::Machine& machine, const Options& options, st
     }
     SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                           WindowHeight, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
-    if (!renderer) {
+    SDL_Renderer* renderer = window ? CreateGpuRenderer(window) : nullptr;
+    if (!window || (!renderer && !HasWindowSurface(window))) {
         error = SDL_GetError();
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -347,7 +351,7 @@ int RunWindow(Session& session, pc::Machine& machine, const Options& options, st
         ShowWindow shown(window, renderer, session, machine, options);
         status = shown.Run();
     }
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

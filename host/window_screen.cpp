@@ -4,6 +4,28 @@
 
 namespace host {
 
+namespace {
+
+// SDL's RGB888 is the view's 0x00RRGGBB.
+constexpr Uint32 ViewFormat = SDL_PIXELFORMAT_RGB888;
+
+bool WholeMultiple(const SDL_Rect& area, const ViewImage& image) {
+    return area.w % image.width == 0 && area.h % image.height == 0;
+}
+
+// The parts of a w x h output beside or above and below the picture's area.
+void Bars(int w, int h, const SDL_Rect& area, SDL_Rect bars[2]) {
+    if (area.x > 0) {
+        bars[0] = {0, 0, area.x, h};
+        bars[1] = {area.x + area.w, 0, w - area.x - area.w, h};
+    } else {
+        bars[0] = {0, 0, w, area.y};
+        bars[1] = {0, area.y + area.h, w, h - area.y - area.h};
+    }
+}
+
+}  // namespace
+
 SDL_Rect FourByThreeRect(int w, int h) {
     SDL_Rect r{0, 0, w, h};
     if (w * 3 > h * 4) {
@@ -16,69 +38,112 @@ SDL_Rect FourByThreeRect(int w, int h) {
     return r;
 }
 
+WindowScreen::WindowScreen(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
 WindowScreen::~WindowScreen() {
     if (texture_) SDL_DestroyTexture(texture_);
-}
-
-WindowScreen::WindowScreen(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (staging_) SDL_FreeSurface(staging_);
 }
 
 bool WindowScreen::Show(ViewImage& image, bool fineLines) {
     if (image.width <= 0 || image.height <= 0) return true;
     std::swap(image_, image);
     fineLines_ = fineLines;
-    filled_ = false;
-    return Present();
+    textureFilled_ = false;
+    return renderer_ ? PresentRendered() : PresentOnSurface(true);
 }
 
-bool WindowScreen::Redraw() { return image_.pixels.empty() || Present(); }
+bool WindowScreen::Redraw() {
+    if (image_.pixels.empty()) return true;
+    return renderer_ ? PresentRendered() : PresentOnSurface(false);
+}
 
-// A texture of width x height with image_ in it, scaled by whole pixels.
-bool WindowScreen::Fill(int width, int height) {
-    if (filled_ && width == width_ && height == height_) return true;
-    if (!texture_ || width != width_ || height != height_) {
+bool WindowScreen::FillTexture() {
+    if (textureFilled_) return true;
+    if (!texture_ || textureWidth_ != image_.width || textureHeight_ != image_.height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        // SDL's RGB888 is the view's 0x00RRGGBB.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        width_ = height_ = 0;
+        texture_ = SDL_CreateTexture(renderer_, ViewFormat, SDL_TEXTUREACCESS_STREAMING, image_.width, image_.height);
+        textureWidth_ = textureHeight_ = 0;
         if (!texture_) return false;
-        width_ = width;
-        height_ = height;
+        textureWidth_ = image_.width;
+        textureHeight_ = image_.height;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    nearest_.Scale(image_, width, height, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4);
-    SDL_UnlockTexture(texture_);
-    filled_ = true;
+    if (SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4) != 0) return false;
+    textureFilled_ = true;
     return true;
 }
 
-bool WindowScreen::Present() {
+bool WindowScreen::PresentRendered() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     const SDL_Rect area = FourByThreeRect(w, h);
     if (area.w <= 0 || area.h <= 0) return true;  // nothing of the window to draw in
-    // A GPU filters for nothing; SDL's software renderer takes several times
-    // as long for it, so there only thin scanlines get it, which nearest
-    // pixels would draw unevenly thick.
-    const bool whole = area.w % image_.width == 0 && area.h % image_.height == 0;
-    const bool filter = !whole && (fineLines_ || !software_);
-    const bool scaleHere = software_ && !filter;
-    if (!Fill(scaleHere ? area.w : image_.width, scaleHere ? area.h : image_.height)) return false;
-    SDL_SetTextureScaleMode(texture_, filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // Black bars beside or above and below the picture; the picture covers the rest.
-    const SDL_Rect bars[2] = {area.x > 0 ? SDL_Rect{0, 0, area.x, h} : SDL_Rect{0, 0, w, area.y},
-                              area.x > 0 ? SDL_Rect{area.x + area.w, 0, w - area.x - area.w, h}
-                                         : SDL_Rect{0, area.y + area.h, w, h - area.y - area.h}};
+    if (!FillTexture()) return false;
+    SDL_SetTextureScaleMode(texture_, WholeMultiple(area, image_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_Rect bars[2];
+    Bars(w, h, area, bars);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (SDL_RenderFillRects(renderer_, bars, 2) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &area) != 0) {
         return false;
     }
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+// The image into `area` of the window's surface (or of the staging surface,
+// blitted there, where the window's pixels are laid out otherwise).
+bool WindowScreen::DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area) {
+    const bool direct = surface->format->format == ViewFormat;
+    if (!direct && (!staging_ || staging_->w != area.w || staging_->h != area.h)) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, ViewFormat);
+        if (!staging_) return false;
+    }
+    SDL_Surface* target = direct ? surface : staging_;
+    const SDL_Rect place = direct ? area : SDL_Rect{0, 0, area.w, area.h};
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    auto* row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(place.y) * target->pitch;
+    uint32_t* at = reinterpret_cast<uint32_t*>(row) + place.x;
+    const size_t pitch = static_cast<size_t>(target->pitch) / 4;
+    if (fineLines_ && !WholeMultiple(area, image_)) {
+        scaler_.MixingLines(image_, place.w, place.h, at, pitch);
+    } else {
+        scaler_.Nearest(image_, place.w, place.h, at, pitch);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (direct) return true;
+    SDL_Rect to = area;
+    return SDL_BlitSurface(staging_, nullptr, surface, &to) == 0;
+}
+
+bool WindowScreen::PresentOnSurface(bool imageChanged) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    const SDL_Rect area = FourByThreeRect(surface->w, surface->h);
+    if (area.w <= 0 || area.h <= 0) return true;
+    // A surface not drawn on before holds nothing: its bars are filled once.
+    const bool fresh = surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    SDL_Rect changed[3];
+    int count = 0;
+    if (fresh) {
+        surface_ = nullptr;
+        SDL_Rect bars[2];
+        Bars(surface->w, surface->h, area, bars);
+        if (SDL_FillRects(surface, bars, 2, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) changed[count++] = bar;
+        }
+    }
+    if (fresh || imageChanged) {
+        if (!DrawOnSurface(surface, area)) return false;
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+    }
+    changed[count++] = area;
+    // An uncovered window shows the surface as it is.
+    return imageChanged || fresh ? SDL_UpdateWindowSurfaceRects(window_, changed, count) == 0
+                                 : SDL_UpdateWindowSurface(window_) == 0;
 }
 
 }  // namespace host

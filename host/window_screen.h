@@ -1,15 +1,16 @@
-// The window's picture through an SDL renderer: a streaming texture of the
-// view's own resolution, which the renderer scales into the largest 4:3
-// area of the window, black around it. Nearest pixels where the area is a
-// whole multiple of the texture, linear filtering elsewhere (on a software
-// renderer only for one-pixel lines). SDL's software renderer scales pixel
-// by pixel at several times the cost of an unscaled copy, which it does row
-// by row: there the nearest pixels are put into a texture of the area's
-// size when it is filled.
+// The window's picture, in the largest 4:3 area of the window, black around
+// it. With a renderer that draws on a GPU: a streaming texture of the view's
+// own resolution, which the renderer scales; nearest pixels where the area is
+// a whole multiple of the texture, linear filtering elsewhere. Without one
+// (a virtual X display, no GL but one that draws on the CPU), the view is
+// scaled straight into the window's own surface: SDL's software renderer
+// would only copy a texture into that same surface, one pass more over every
+// pixel. There nearest pixels, but for the scanline view's one-pixel lines,
+// mixed linearly across (ScreenScaler).
 #pragma once
 #include <SDL.h>
 
-#include "host/view/nearest_scaler.h"
+#include "host/view/screen_scaler.h"
 #include "host/view/view_image.h"
 
 namespace host {
@@ -19,32 +20,39 @@ SDL_Rect FourByThreeRect(int w, int h);
 
 class WindowScreen {
 public:
-    explicit WindowScreen(SDL_Renderer* renderer);
+    // Draws through `renderer`, or into the window's surface when it is null.
+    WindowScreen(SDL_Window* window, SDL_Renderer* renderer);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Fills the texture with `image` and presents it; keeps the image and
-    // hands back the one shown before, for the next to be made in.
-    // `fineLines`: the image has lines one pixel high (the scanline view).
-    // False when the renderer fails (its error in SDL_GetError()).
+    // Shows `image`; keeps it and hands back the one shown before, for the
+    // next to be made in. `fineLines`: the image has lines one pixel high
+    // (the scanline view). False when SDL fails (its error in SDL_GetError()).
     bool Show(ViewImage& image, bool fineLines);
-    // Presents the texture again (the window was resized or uncovered).
+    // Shows the last image again (the window was resized or uncovered).
     bool Redraw();
 
 private:
-    bool Present();
-    bool Fill(int width, int height);
+    bool PresentRendered();
+    bool FillTexture();
+    bool PresentOnSurface(bool imageChanged);
+    bool DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area);
 
+    SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
-    int width_ = 0;  // the texture's
-    int height_ = 0;
-    bool software_ = false;
-    ViewImage image_;  // the last one shown
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    bool textureFilled_ = false;  // the texture holds image_
+    // The window's surface as last drawn on: a new one (resized) is drawn whole.
+    SDL_Surface* surface_ = nullptr;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    SDL_Surface* staging_ = nullptr;  // the area in the view's layout, where the window's differs
+    ViewImage image_;                 // the last one shown
     bool fineLines_ = false;
-    bool filled_ = false;  // the texture holds image_
-    NearestScaler nearest_;
+    ScreenScaler scaler_;
 };
 
 }  // namespace host

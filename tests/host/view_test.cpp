@@ -1,15 +1,17 @@
 // The views of the screen: the mixed rows of the show's mode, the scanlines,
-// text mode, other layouts, and the area-averaging scaler.
+// text mode, other layouts, the area-averaging scaler and the screen's own.
 #include "host/view/screen_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <random>
 
 #include "host/view/dac_colour.h"
-#include "host/view/nearest_scaler.h"
+#include "host/view/screen_scaler.h"
 #include "host/view/text_screen.h"
 
 namespace host {
@@ -278,7 +280,7 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
                           {{5, 4}, {3, 2}, 7},
                           {{640, 400}, {1440, 1080}, 1440}};
     std::mt19937 random(5);
-    NearestScaler scaler;  // one across sizes, as a window resized
+    ScreenScaler scaler;  // one across sizes, as a window resized
     for (const Case& c : cases) {
         ViewImage in;
         in.width = c.source.width;
@@ -286,7 +288,7 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
         for (int i = 0; i < in.width * in.height; ++i) in.pixels.push_back(random());
         constexpr uint32_t Untouched = 0xDEADBEEF;
         std::vector<uint32_t> out(static_cast<size_t>(c.pitch) * c.output.height, Untouched);
-        scaler.Scale(in, c.output.width, c.output.height, out.data(), c.pitch);
+        scaler.Nearest(in, c.output.width, c.output.height, out.data(), c.pitch);
         for (int y = 0; y < c.output.height; ++y) {
             // Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
             const int row = (2 * y + 1) * in.height / (2 * c.output.height);
@@ -302,6 +304,82 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
             }
         }
     }
+}
+
+// Across the lines, each output line mixes the two source lines whose
+// centres lie either side of its own; along them, pixels as Nearest picks.
+TEST(LineMixedView, EachLineLiesBetweenTheTwoLinesAroundItsCentre) {
+    struct Case {
+        Size source, output;
+        int pitch;
+    };
+    const Case cases[] = {{{320, 400}, {960, 720}, 960},  // the window's scanlines
+                          {{320, 400}, {1440, 1080}, 1500},
+                          {{3, 2}, {3, 9}, 3},
+                          {{5, 7}, {4, 3}, 6},
+                          {{4, 1}, {8, 5}, 8}};
+    std::mt19937 random(9);
+    ScreenScaler scaler;
+    for (const Case& c : cases) {
+        ViewImage in;
+        in.width = c.source.width;
+        in.height = c.source.height;
+        for (int i = 0; i < in.width * in.height; ++i) in.pixels.push_back(random());
+        constexpr uint32_t Untouched = 0xDEADBEEF;
+        std::vector<uint32_t> out(static_cast<size_t>(c.pitch) * c.output.height, Untouched);
+        scaler.MixingLines(in, c.output.width, c.output.height, out.data(), c.pitch);
+        for (int y = 0; y < c.output.height; ++y) {
+            const double centre = (y + 0.5) * in.height / c.output.height - 0.5;
+            const int above = std::clamp(static_cast<int>(std::floor(centre)), 0, in.height - 1);
+            const int below = std::clamp(static_cast<int>(std::ceil(centre)), 0, in.height - 1);
+            for (int x = 0; x < c.pitch; ++x) {
+                const uint32_t got = out[static_cast<size_t>(y) * c.pitch + x];
+                if (x >= c.output.width) {
+                    ASSERT_EQ(got, Untouched) << x << "," << y;
+                    continue;
+                }
+                const int column = (2 * x + 1) * in.width / (2 * c.output.width);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int a = At(in, column, above) >> shift & 0xFF, b = At(in, column, below) >> shift & 0xFF;
+                    const int byte = static_cast<int>(got >> shift & 0xFF);
+                    ASSERT_GE(byte, std::min(a, b)) << c.output.width << "x" << c.output.height << " at " << x << ","
+                                                    << y;
+                    ASSERT_LE(byte, std::max(a, b)) << c.output.width << "x" << c.output.height << " at " << x << ","
+                                                    << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(LineMixedView, KeepsUniformColoursAndLinesAtTheirOwnHeight) {
+    ScreenScaler scaler;
+    ViewImage in;
+    in.width = 2;
+    in.height = 3;
+    in.pixels.assign(6, 0xFF123456);
+    std::vector<uint32_t> out(4 * 7);
+    scaler.MixingLines(in, 4, 7, out.data(), 4);
+    for (const uint32_t p : out) ASSERT_EQ(p, 0xFF123456u);
+
+    in.pixels = {1, 2, 3, 4, 5, 6};
+    out.assign(6, 0);
+    scaler.MixingLines(in, 2, 3, out.data(), 2);
+    EXPECT_EQ(out, in.pixels);
+}
+
+TEST(LineMixedView, ABlackAndAWhiteLineMakeAnEvenRamp) {
+    ScreenScaler scaler;
+    ViewImage in;
+    in.width = 1;
+    in.height = 2;
+    in.pixels = {0x00000000, 0x00FFFFFF};
+    std::vector<uint32_t> out(8);
+    scaler.MixingLines(in, 1, 8, out.data(), 1);
+    // Centres at 1/16, 3/16, ... of the two lines: the outer two lines of
+    // each end are the source's, the middle four climb by a quarter.
+    const uint32_t grey[] = {0x00, 0x00, 0x1F, 0x5F, 0x9F, 0xDF, 0xFF, 0xFF};
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(out[y], grey[y] * 0x010101u) << y;
 }
 
 }  // namespace
