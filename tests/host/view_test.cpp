@@ -267,31 +267,29 @@ TEST(ScaledView, ASecondFrameOfTheSameSizeIsScaledAfresh) {
     for (const uint32_t p : second.pixels) ASSERT_EQ(p, Expected({63, 0, 0}));
 }
 
-// Each output pixel the source pixel under its centre; rows `pitch` apart,
-// the pixels between rows left alone.
-TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
-    struct Case {
-        Size source, output;
-        int pitch;
-    };
-    const Case cases[] = {{{320, 133}, {960, 720}, 960},
-                          {{320, 400}, {960, 720}, 1000},
-                          {{4, 3}, {4, 3}, 4},
-                          {{5, 4}, {3, 2}, 7},
-                          {{640, 400}, {1440, 1080}, 1440}};
+// A screen scaler over a table of cases: a random source of each case's
+// size scaled into rows `pitch` pixels apart, the pixels between the rows
+// left alone; check(in, x, y, source column, pixel) for each output pixel.
+struct ScaleCase {
+    Size source, output;
+    int pitch;
+};
+
+template <size_t N, typename Scale, typename Check>
+void CheckScaledPixels(const ScaleCase (&cases)[N], Scale scale, Check check) {
     std::mt19937 random(5);
     ScreenScaler scaler;  // one across sizes, as a window resized
-    for (const Case& c : cases) {
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source.width << "x" << c.source.height << " to " << c.output.width << "x"
+                                        << c.output.height);
         ViewImage in;
         in.width = c.source.width;
         in.height = c.source.height;
         for (int i = 0; i < in.width * in.height; ++i) in.pixels.push_back(random());
         constexpr uint32_t Untouched = 0xDEADBEEF;
         std::vector<uint32_t> out(static_cast<size_t>(c.pitch) * c.output.height, Untouched);
-        scaler.Nearest(in, c.output.width, c.output.height, out.data(), c.pitch);
+        scale(scaler, in, c.output.width, c.output.height, out.data(), static_cast<size_t>(c.pitch));
         for (int y = 0; y < c.output.height; ++y) {
-            // Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
-            const int row = (2 * y + 1) * in.height / (2 * c.output.height);
             for (int x = 0; x < c.pitch; ++x) {
                 const uint32_t got = out[static_cast<size_t>(y) * c.pitch + x];
                 if (x >= c.output.width) {
@@ -299,57 +297,53 @@ TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
                     continue;
                 }
                 const int column = (2 * x + 1) * in.width / (2 * c.output.width);
-                ASSERT_EQ(got, At(in, column, row))
-                    << c.output.width << "x" << c.output.height << " at " << x << "," << y;
+                check(in, c.output, x, y, column, got);
+                if (testing::Test::HasFatalFailure()) return;
             }
         }
     }
 }
 
+// Each output pixel the source pixel under its centre.
+TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
+    const ScaleCase cases[] = {{{320, 133}, {960, 720}, 960},
+                               {{320, 400}, {960, 720}, 1000},
+                               {{4, 3}, {4, 3}, 4},
+                               {{5, 4}, {3, 2}, 7},
+                               {{640, 400}, {1440, 1080}, 1440},
+                               {{6, 2}, {18, 5}, 20},  // whole multiples with pixels left over from fours
+                               {{7, 3}, {28, 6}, 28}};
+    CheckScaledPixels(
+        cases, [](ScreenScaler& s, auto&&... args) { s.Nearest(args...); },
+        [](const ViewImage& in, Size output, int x, int y, int column, uint32_t got) {
+            // Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
+            const int row = (2 * y + 1) * in.height / (2 * output.height);
+            ASSERT_EQ(got, At(in, column, row)) << x << "," << y;
+        });
+}
+
 // Across the lines, each output line mixes the two source lines whose
 // centres lie either side of its own; along them, pixels as Nearest picks.
 TEST(LineMixedView, EachLineLiesBetweenTheTwoLinesAroundItsCentre) {
-    struct Case {
-        Size source, output;
-        int pitch;
-    };
-    const Case cases[] = {{{320, 400}, {960, 720}, 960},  // the window's scanlines
-                          {{320, 400}, {1440, 1080}, 1500},
-                          {{3, 2}, {3, 9}, 3},
-                          {{5, 7}, {4, 3}, 6},
-                          {{4, 1}, {8, 5}, 8}};
-    std::mt19937 random(9);
-    ScreenScaler scaler;
-    for (const Case& c : cases) {
-        ViewImage in;
-        in.width = c.source.width;
-        in.height = c.source.height;
-        for (int i = 0; i < in.width * in.height; ++i) in.pixels.push_back(random());
-        constexpr uint32_t Untouched = 0xDEADBEEF;
-        std::vector<uint32_t> out(static_cast<size_t>(c.pitch) * c.output.height, Untouched);
-        scaler.MixingLines(in, c.output.width, c.output.height, out.data(), c.pitch);
-        for (int y = 0; y < c.output.height; ++y) {
-            const double centre = (y + 0.5) * in.height / c.output.height - 0.5;
+    const ScaleCase cases[] = {{{320, 400}, {960, 720}, 960},  // the window's scanlines
+                               {{320, 400}, {1440, 1080}, 1500},
+                               {{3, 2}, {3, 9}, 3},
+                               {{5, 7}, {4, 3}, 6},
+                               {{4, 1}, {8, 5}, 8},
+                               {{6, 2}, {12, 7}, 12}};
+    CheckScaledPixels(
+        cases, [](ScreenScaler& s, auto&&... args) { s.MixingLines(args...); },
+        [](const ViewImage& in, Size output, int x, int y, int column, uint32_t got) {
+            const double centre = (y + 0.5) * in.height / output.height - 0.5;
             const int above = std::clamp(static_cast<int>(std::floor(centre)), 0, in.height - 1);
             const int below = std::clamp(static_cast<int>(std::ceil(centre)), 0, in.height - 1);
-            for (int x = 0; x < c.pitch; ++x) {
-                const uint32_t got = out[static_cast<size_t>(y) * c.pitch + x];
-                if (x >= c.output.width) {
-                    ASSERT_EQ(got, Untouched) << x << "," << y;
-                    continue;
-                }
-                const int column = (2 * x + 1) * in.width / (2 * c.output.width);
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const int a = At(in, column, above) >> shift & 0xFF, b = At(in, column, below) >> shift & 0xFF;
-                    const int byte = static_cast<int>(got >> shift & 0xFF);
-                    ASSERT_GE(byte, std::min(a, b)) << c.output.width << "x" << c.output.height << " at " << x << ","
-                                                    << y;
-                    ASSERT_LE(byte, std::max(a, b)) << c.output.width << "x" << c.output.height << " at " << x << ","
-                                                    << y;
-                }
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int a = At(in, column, above) >> shift & 0xFF, b = At(in, column, below) >> shift & 0xFF;
+                const int byte = static_cast<int>(got >> shift & 0xFF);
+                ASSERT_GE(byte, std::min(a, b)) << x << "," << y;
+                ASSERT_LE(byte, std::max(a, b)) << x << "," << y;
             }
-        }
-    }
+        });
 }
 
 TEST(LineMixedView, KeepsUniformColoursAndLinesAtTheirOwnHeight) {
