@@ -23,15 +23,15 @@ bool MachineHasWideInstructions();
 // (for tests of it); with false, the widest again.
 void KeepToPlainInstructions(bool plain);
 
-// body() with everything it calls in its file compiled in, for the one
-// instruction set or the other.
+// body() with everything it calls in its file compiled in for the wider
+// instructions; body() as it is.
 template <typename Body>
 __attribute__((target("avx2,bmi,bmi2"), flatten)) void RunWide(Body body) {
     body();
 }
 
 template <typename Body>
-__attribute__((flatten)) void RunPlain(Body body) {
+void RunPlain(Body body) {
     body();
 }
 
