@@ -1,5 +1,7 @@
 #include "effects/blend.h"
 
+#include <cstring>
+
 #include "effects/byte_vectors.h"
 #include "effects/pixel_words.h"
 #include "platform/program_data.h"
@@ -11,13 +13,29 @@ namespace effects {
 
 namespace {
 
-// The TexturePalette as pieces, built afresh for every blend: it may have
-// changed since the last one.
+// The TexturePalette as pieces, and the palette they were built from: it
+// changes seldom, and comparing it costs far less than building them.
 PROGRAM_STATE PixelPieces<surfaces::TexturePaletteSize> PalettePieces;
+PROGRAM_STATE surfaces::PaletteEntry PiecesPalette[surfaces::TexturePaletteSize];
+PROGRAM_STATE bool PiecesBuilt;
 
-void BuildPalettePieces() {
+bool SameAsPiecesPalette() {
+    static_assert(sizeof PiecesPalette % VectorBytes == 0);
+    const auto* kept = reinterpret_cast<const uint8_t*>(PiecesPalette);
+    const auto* now = reinterpret_cast<const uint8_t*>(surfaces::TexturePalette);
+    Longs4 differences{};
+    for (unsigned i = 0; i < sizeof PiecesPalette; i += VectorBytes) {
+        differences |= LoadVector<Longs4>(kept + i) ^ LoadVector<Longs4>(now + i);
+    }
+    return (differences[0] | differences[1] | differences[2] | differences[3]) == 0;
+}
+
+void PreparePalettePieces() {
+    if (PiecesBuilt && SameAsPiecesPalette()) return;
+    std::memcpy(PiecesPalette, surfaces::TexturePalette, sizeof PiecesPalette);
+    PiecesBuilt = true;
     BuildPieces(PalettePieces, [](int c) {
-        const surfaces::PaletteEntry& e = surfaces::TexturePalette[c];
+        const surfaces::PaletteEntry& e = PiecesPalette[c];
         return uint64_t{e.red} | uint64_t{e.green} << 8 | uint64_t{e.blue} << 16;
     });
 }
@@ -42,7 +60,7 @@ static_assert(surfaces::BackgroundBytes % PackedPixels == 0);
 }  // namespace
 
 void BlendBackgroundInVectors() {
-    BuildPalettePieces();
+    PreparePalettePieces();
     for (int i = 0; i < surfaces::BackgroundBytes; i += PackedPixels) {
         const PixelVectors fresh = PackSixteen(PalettePieces, &surfaces::BackgroundBuffer[i]);
         uint8_t* out = &surfaces::RgbBuffer[3 * i];

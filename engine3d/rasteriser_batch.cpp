@@ -10,6 +10,7 @@
 #include "engine3d/rasteriser_listing.h"
 #include "engine3d/span_loop.h"
 #include "engine3d/span_loop_list.h"
+#include "engine3d/wide_instructions.h"
 #include "platform/program_data.h"
 
 namespace engine3d {
@@ -281,9 +282,7 @@ void DrawBatch(Batch& batch, int size) {
     ListBatchRows(batch.rows, size);
 }
 
-}  // namespace
-
-void DrawFacesInBatches() {
+void DrawAllBatches() {
     PrepareVertices();
     Batch batch;
     int size = 0;
@@ -307,6 +306,12 @@ void DrawFacesInBatches() {
     });
     if (size > 0) DrawBatch(batch, size);
     DrawListedPixels();
+}
+
+}  // namespace
+
+void DrawFacesInBatches() {
+    RunOnWidest([] { DrawAllBatches(); });
 }
 
 }  // namespace engine3d

@@ -8,6 +8,7 @@
 
 #include "surfaces/background_buffer.h"
 #include "engine3d/span_loop.h"
+#include "engine3d/wide_instructions.h"
 #include "engine3d/wrapping.h"
 #include "platform/program_data.h"
 
@@ -57,9 +58,30 @@ void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupSteps& step
     std::memcpy(&ListedCoord[at + 4], &second, sizeof second);
 }
 
+void DrawList() {
+    const int32_t count = ListedCount;
+    if (count == 0) return;
+    for (int32_t k = 0; k < RoundEntries; ++k) {
+        ListedPosition[count + k] = ListedPosition[count - 1];
+        ListedCoord[count + k] = ListedCoord[count - 1];
+    }
+    const uint8_t* texture = ListedTexture;
+    uint8_t* const buffer = surfaces::BackgroundBuffer;
+    for (int32_t i = 0; i < count; i += RoundEntries) {
+        Words coords;
+        std::memcpy(&coords, &ListedCoord[i], sizeof coords);
+        const Words address = TexelAddresses(coords);
+        buffer[ListedPosition[i]] = static_cast<uint8_t>(texture[address[0]] + FaceColourOffset);
+        buffer[ListedPosition[i + 1]] = static_cast<uint8_t>(texture[address[1]] + FaceColourOffset);
+        buffer[ListedPosition[i + 2]] = static_cast<uint8_t>(texture[address[2]] + FaceColourOffset);
+        buffer[ListedPosition[i + 3]] = static_cast<uint8_t>(texture[address[3]] + FaceColourOffset);
+    }
+    ListedCount = 0;
+}
+
 int32_t DrawListFrom(int32_t at) {
     ListedCount = at;
-    DrawListedPixels();
+    DrawList();
     return 0;
 }
 
@@ -116,9 +138,7 @@ int32_t ListFaceRows(const BatchRows& rows, int f, int32_t at) {
     return at;
 }
 
-}  // namespace
-
-void ListBatchRows(const BatchRows& rows, int faces) {
+void ListRows(const BatchRows& rows, int faces) {
     int32_t at = ListedCount;
     for (int f = 0; f < faces; ++f) {
         if (rows.count[f] == 0) continue;
@@ -131,25 +151,14 @@ void ListBatchRows(const BatchRows& rows, int faces) {
     ListedCount = at;
 }
 
+}  // namespace
+
+void ListBatchRows(const BatchRows& rows, int faces) {
+    RunOnWidest([&] { ListRows(rows, faces); });
+}
+
 void DrawListedPixels() {
-    const int32_t count = ListedCount;
-    if (count == 0) return;
-    for (int32_t k = 0; k < RoundEntries; ++k) {
-        ListedPosition[count + k] = ListedPosition[count - 1];
-        ListedCoord[count + k] = ListedCoord[count - 1];
-    }
-    const uint8_t* texture = ListedTexture;
-    uint8_t* const buffer = surfaces::BackgroundBuffer;
-    for (int32_t i = 0; i < count; i += RoundEntries) {
-        Words coords;
-        std::memcpy(&coords, &ListedCoord[i], sizeof coords);
-        const Words address = TexelAddresses(coords);
-        buffer[ListedPosition[i]] = static_cast<uint8_t>(texture[address[0]] + FaceColourOffset);
-        buffer[ListedPosition[i + 1]] = static_cast<uint8_t>(texture[address[1]] + FaceColourOffset);
-        buffer[ListedPosition[i + 2]] = static_cast<uint8_t>(texture[address[2]] + FaceColourOffset);
-        buffer[ListedPosition[i + 3]] = static_cast<uint8_t>(texture[address[3]] + FaceColourOffset);
-    }
-    ListedCount = 0;
+    RunOnWidest([] { DrawList(); });
 }
 
 }  // namespace engine3d

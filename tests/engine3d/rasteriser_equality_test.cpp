@@ -1,7 +1,8 @@
-// The faces drawn in batches (DrawFaces where the machine has vector lanes)
-// against the faces drawn one by one, byte for byte: over the show's own
-// motion, over faces made by hand for the awkward cases, and over random
-// faces of every size and texture slot.
+// The faces drawn in batches (DrawFaces where the machine has vector lanes),
+// in the plain compilation and in the widest the machine runs, against the
+// faces drawn one by one, byte for byte: over the show's own motion, over
+// faces made by hand for the awkward cases, and over random faces of every
+// size and texture slot.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser_batch.h"
 #include "engine3d/rasteriser_lanes.h"
+#include "engine3d/wide_instructions.h"
 #include "engine_fixture.h"
 #include "show_scene.h"
 
@@ -45,19 +47,26 @@ protected:
         }
     }
 
-    // Both ways from the same background; the first differing byte, if any.
+    // Both ways from the same background, the batches in each compilation;
+    // the first differing byte, if any.
     static ::testing::AssertionResult PaintTheSame() {
         FillBackground();
         engine3d::DrawFacesOneByOne();
         const std::vector<uint8_t> expected(std::begin(BackgroundBuffer), std::end(BackgroundBuffer));
-        FillBackground();
-        engine3d::DrawFacesInBatches();
-        const auto [mismatch, _] =
-            std::mismatch(std::begin(BackgroundBuffer), std::end(BackgroundBuffer), expected.begin());
-        if (mismatch == std::end(BackgroundBuffer)) return ::testing::AssertionSuccess();
-        const auto at = mismatch - std::begin(BackgroundBuffer);
-        return ::testing::AssertionFailure() << "differs at row " << at / 160 << ", column " << at % 160 << ": "
-                                             << int{*mismatch} << " instead of " << int{expected[at]};
+        for (const bool plain : {true, false}) {
+            FillBackground();
+            engine3d::KeepToPlainInstructions(plain);
+            engine3d::DrawFacesInBatches();
+            engine3d::KeepToPlainInstructions(false);
+            const auto [mismatch, _] =
+                std::mismatch(std::begin(BackgroundBuffer), std::end(BackgroundBuffer), expected.begin());
+            if (mismatch == std::end(BackgroundBuffer)) continue;
+            const auto at = mismatch - std::begin(BackgroundBuffer);
+            return ::testing::AssertionFailure()
+                   << (plain ? "plain" : "widest") << " compilation differs at row " << at / 160 << ", column "
+                   << at % 160 << ": " << int{*mismatch} << " instead of " << int{expected[at]};
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // A background that no face pixel is likely to repeat by chance.
