@@ -5,11 +5,9 @@
 // a multiply and an add is allowed).
 #pragma once
 
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#define ENGINE_WIDE_INSTRUCTIONS 1
-#else
-#define ENGINE_WIDE_INSTRUCTIONS 0
-#endif
+#include "processor/processor_features.h"
+
+#define ENGINE_WIDE_INSTRUCTIONS PROCESSOR_MAY_HAVE_AVX2
 
 namespace engine3d {
 

@@ -1,13 +1,12 @@
 #include "music/sb/shuffled_steps.h"
 
 #if MUSIC_MIXER_LANES
-#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cstring>
 
 #include "music/sb/mixer_tables.h"
-#include "platform/program_data.h"
+#include "processor/processor_features.h"
 
 #define MUSIC_LANES_TARGET __attribute__((target("avx2")))
 
@@ -20,9 +19,6 @@ namespace {
 // steps are long.
 constexpr int Window = 16;
 constexpr int Frames = 16;  // 16-bit lanes
-
-enum Known : uint8_t { NotAsked, Without, With };
-PROGRAM_STATE uint8_t ShuffleKnown;
 
 // The largest steps at which 16 frames, 8 frames, and 4 frames read no
 // more than a window's bytes, whatever the fraction they begin at.
@@ -181,23 +177,9 @@ bool ShuffledAtStride(Voice& voice, const uint8_t* bytes, uint16_t n) {
     return true;
 }
 
-constexpr unsigned SavesAvxState = 0x6;  // XCR0: the SSE and AVX registers
-
-bool AskMachine() {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & SavesAvxState) != SavesAvxState) return false;
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
-}
-
 }  // namespace
 
-bool MachineShuffles() {
-    if (ShuffleKnown == NotAsked) ShuffleKnown = AskMachine() ? With : Without;
-    return ShuffleKnown == With;
-}
+bool MachineShuffles() { return processor::HasAvx2(); }
 
 bool StepThroughShuffled(Voice& voice, const uint8_t* bytes, uint16_t n) {
     return voice.stride == 2 ? ShuffledAtStride<2>(voice, bytes, n) : ShuffledAtStride<1>(voice, bytes, n);
