@@ -4,7 +4,8 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -25,14 +26,22 @@ constexpr int WindowWidth = 960;
 constexpr int WindowHeight = 720;
 constexpr uint32_t CloseGraceMs = 3000;
 constexpr uint32_t TitleMessageMs = 5000;
+// How long the window's thread waits for a screen before it looks at the
+// window's events anyway: longer than a display frame, so that while the
+// machine runs it wakes once for each screen, and short enough for keys
+// to feel at once when no screen comes.
+constexpr int EventPollMs = 20;
 
-// The latest screen from the CPU thread.
+// The latest screen from the CPU thread. A screen wakes the window's thread
+// through a condition variable: an SDL event pushed from another thread
+// would wake it through the display server, a round trip for every frame.
 struct ScreenMailbox {
     std::mutex mutex;
+    std::condition_variable arrived;
     pc::DisplayFrame frame;
     uint16_t displayFrame = 0;
     bool fresh = false;
-    std::atomic<bool> signalled{false};  // an event is on its way
+    bool finished = false;  // the machine has stopped
 };
 
 bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
@@ -141,17 +150,17 @@ public:
           session_(session),
           machine_(machine),
           options_(options),
-          view_(options.view),
-          screenEvent_(SDL_RegisterEvents(1)) {}
+          view_(options.view) {}
 
     int Run();
 
 private:
-    void Wake();
+    void WaitForScreen();
     void OnEvent(const SDL_Event& e);
     void OnKey(const SDL_KeyboardEvent& e);
     void SaveScreenshotOfShown();
-    bool TakeScreen();
+    // The new screen, if one has come; `finished`: the machine has stopped.
+    bool TakeScreen(bool& finished);
     void Draw();
     void SetMessage(const std::string& text);
     int Timeout() const;
@@ -162,27 +171,26 @@ private:
     pc::Machine& machine_;
     const Options& options_;
     View view_;
-    const Uint32 screenEvent_;
     ScreenMailbox mailbox_;
-    std::atomic<bool> finished_{false};
 
     ViewRenderer views_;
     ViewImage image_;
     pc::DisplayFrame frame_, shown_;
     uint16_t displayFrame_ = 0;
     bool haveFrame_ = false, haveShown_ = false;
-    bool newScreen_ = false, redraw_ = false;
+    bool redraw_ = false;
     bool fullscreen_ = false;
     std::string message_;
     uint32_t messageUntil_ = 0;
     uint32_t closeRequestedAt_ = 0;
 };
 
-// A new screen from the CPU thread wakes the window's thread with an event.
-void ShowWindow::Wake() {
-    SDL_Event e{};
-    e.type = screenEvent_;
-    SDL_PushEvent(&e);
+// Until a new screen has come, the machine has stopped, or it is time to
+// look at the window's events.
+void ShowWindow::WaitForScreen() {
+    std::unique_lock<std::mutex> lock(mailbox_.mutex);
+    mailbox_.arrived.wait_for(lock, std::chrono::milliseconds(Timeout()),
+                              [this] { return mailbox_.fresh || mailbox_.finished; });
 }
 
 int ShowWindow::Run() {
@@ -193,7 +201,7 @@ int ShowWindow::Run() {
             mailbox_.displayFrame = displayFrame;
             mailbox_.fresh = true;
         }
-        if (!mailbox_.signalled.exchange(true)) Wake();
+        mailbox_.arrived.notify_one();
     });
     // Sound: the card the program chose, passed on by the session at every
     // retrace; the idle card is never resampled.
@@ -205,23 +213,26 @@ int ShowWindow::Run() {
     int status = 0;
     std::thread cpu([&] {
         status = session_.Run();
-        finished_ = true;
-        Wake();
+        {
+            std::lock_guard<std::mutex> lock(mailbox_.mutex);
+            mailbox_.finished = true;
+        }
+        mailbox_.arrived.notify_one();
     });
     pthread_setname_np(cpu.native_handle(), "machine");
     SetMessage("");
 
-    while (!finished_) {
+    bool finished = false;
+    while (!finished) {
+        WaitForScreen();
+        redraw_ = false;
         SDL_Event e;
-        newScreen_ = redraw_ = false;
-        if (SDL_WaitEventTimeout(&e, Timeout())) {
-            do { OnEvent(e); } while (SDL_PollEvent(&e));
-        }
+        while (SDL_PollEvent(&e)) OnEvent(e);
         if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
         if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();
         // At most one picture for each new screen, none for one that looks
         // as the last did.
-        if (newScreen_ && TakeScreen() && !(haveShown_ && SameScreen(frame_, shown_))) {
+        if (TakeScreen(finished) && !(haveShown_ && SameScreen(frame_, shown_))) {
             Draw();
         } else if (redraw_ && !screen_.Redraw()) {
             std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
@@ -234,20 +245,17 @@ int ShowWindow::Run() {
     return status;
 }
 
-// Asleep until an event: a new screen, a key, the window; or the end of a
-// title message or of the grace a closed window gives the show.
+// How long the window's thread may wait for a screen: until it is time to
+// look at the window's events, or the title message ends.
 int ShowWindow::Timeout() const {
-    int timeout = 1000;
+    int timeout = EventPollMs;
     const uint32_t now = SDL_GetTicks();
     if (messageUntil_) timeout = std::min<int>(timeout, static_cast<int>(messageUntil_ - std::min(now, messageUntil_)));
-    if (closeRequestedAt_) timeout = std::min(timeout, 50);
     return timeout;
 }
 
 void ShowWindow::OnEvent(const SDL_Event& e) {
-    if (e.type == screenEvent_) {
-        newScreen_ = true;
-    } else if (e.type == SDL_QUIT && !closeRequestedAt_) {
+    if (e.type == SDL_QUIT && !closeRequestedAt_) {
         machine_.PressKey(KeyForCharacter('\x1B'));  // ends the show as a key does
         closeRequestedAt_ = SDL_GetTicks() | 1;
     } else if (e.type == SDL_WINDOWEVENT) {
@@ -288,9 +296,9 @@ void ShowWindow::SaveScreenshotOfShown() {
     }
 }
 
-bool ShowWindow::TakeScreen() {
+bool ShowWindow::TakeScreen(bool& finished) {
     std::lock_guard<std::mutex> lock(mailbox_.mutex);
-    mailbox_.signalled = false;
+    finished = mailbox_.finished;
     if (!mailbox_.fresh) return false;
     std::swap(frame_, mailbox_.frame);
     displayFrame_ = mailbox_.displayFrame;
