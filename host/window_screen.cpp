@@ -50,12 +50,12 @@ bool WindowScreen::Show(ViewImage& image, bool fineLines) {
     std::swap(image_, image);
     fineLines_ = fineLines;
     textureFilled_ = false;
-    return renderer_ ? PresentRendered() : PresentOnSurface(true);
+    return renderer_ ? PresentRendered() : PresentOnSurface(false);
 }
 
 bool WindowScreen::Redraw() {
     if (image_.pixels.empty()) return true;
-    return renderer_ ? PresentRendered() : PresentOnSurface(false);
+    return renderer_ ? PresentRendered() : PresentOnSurface(true);
 }
 
 bool WindowScreen::FillTexture() {
@@ -116,17 +116,18 @@ bool WindowScreen::DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area) {
     return SDL_BlitSurface(staging_, nullptr, surface, &to) == 0;
 }
 
-bool WindowScreen::PresentOnSurface(bool imageChanged) {
+// `whole`: the bars too, for a surface that may not hold them (a new one,
+// or after a window event: SDL may have made it anew at the same size).
+bool WindowScreen::PresentOnSurface(bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return false;
     const SDL_Rect area = FourByThreeRect(surface->w, surface->h);
     if (area.w <= 0 || area.h <= 0) return true;
-    // A surface not drawn on before holds nothing: its bars are filled once.
-    const bool fresh = surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    whole = whole || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    surface_ = nullptr;
     SDL_Rect changed[3];
     int count = 0;
-    if (fresh) {
-        surface_ = nullptr;
+    if (whole) {
         SDL_Rect bars[2];
         Bars(surface->w, surface->h, area, bars);
         if (SDL_FillRects(surface, bars, 2, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
@@ -134,16 +135,12 @@ bool WindowScreen::PresentOnSurface(bool imageChanged) {
             if (bar.w > 0 && bar.h > 0) changed[count++] = bar;
         }
     }
-    if (fresh || imageChanged) {
-        if (!DrawOnSurface(surface, area)) return false;
-        surface_ = surface;
-        surfaceWidth_ = surface->w;
-        surfaceHeight_ = surface->h;
-    }
+    if (!DrawOnSurface(surface, area)) return false;
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
     changed[count++] = area;
-    // An uncovered window shows the surface as it is.
-    return imageChanged || fresh ? SDL_UpdateWindowSurfaceRects(window_, changed, count) == 0
-                                 : SDL_UpdateWindowSurface(window_) == 0;
+    return SDL_UpdateWindowSurfaceRects(window_, changed, count) == 0;
 }
 
 }  // namespace host

@@ -36,7 +36,7 @@ public:
 private:
     bool PresentRendered();
     bool FillTexture();
-    bool PresentOnSurface(bool imageChanged);
+    bool PresentOnSurface(bool whole);
     bool DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area);
 
     SDL_Window* window_;
@@ -45,7 +45,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool textureFilled_ = false;  // the texture holds image_
-    // The window's surface as last drawn on: a new one (resized) is drawn whole.
+    // The window's surface as last drawn on: a new one (resized) gets its bars.
     SDL_Surface* surface_ = nullptr;
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
