@@ -103,8 +103,8 @@ std::string Title(View view, const std::string& folder, const std::string& messa
 }
 
 // Mesa's llvmpipe, softpipe or swrast: a GL that draws on the CPU, as on a
-// virtual X display, costs several times what SDL's own software renderer
-// does for this picture.
+// virtual X display, costs several times what filling the window's own
+// surface does for this picture.
 bool DrawsOnTheCpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;

@@ -1,5 +1,5 @@
-// Scales a view for a screen whose scaler is slow (SDL's software renderer,
-// or none: the window's own surface), not for files: those are scaled by
+// Scales a view for a screen that has no scaler of its own (the window's
+// surface where there is no GPU), not for files: those are scaled by
 // area (AreaScaler). Along a line each output pixel is the source pixel
 // under its centre; across the lines either the same (nearest pixels) or a
 // linear mix of the two lines nearest its centre, which keeps one-pixel
