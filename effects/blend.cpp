@@ -3,6 +3,7 @@
 #include "effects/blend_table.h"
 #include "effects/byte_vectors.h"
 #include "platform/program_data.h"
+#include "processor/processor_features.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
 #include "surfaces/texture.h"
@@ -42,6 +43,12 @@ void BlendBackgroundByTable() {
 }
 
 void BlendBackground() {
+#if PROCESSOR_MAY_HAVE_AVX512
+    if (MachineHasBytePermutes()) {
+        BlendBackgroundByPermutes();
+        return;
+    }
+#endif
     if (EFFECTS_WIDE_VECTORS) {
         BlendBackgroundInVectors();
     } else {
