@@ -1,9 +1,9 @@
 #include "effects/blend.h"
 
 #include "effects/blend_table.h"
+#include "effects/byte_permutes.h"
 #include "effects/byte_vectors.h"
 #include "platform/program_data.h"
-#include "processor/processor_features.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
 #include "surfaces/texture.h"

@@ -23,9 +23,8 @@ void BlendBackgroundInVectors();
 
 #if PROCESSOR_MAY_HAVE_AVX512
 // The same sums 64 bytes at a time, the colours looked up by byte permutes:
-// only where the processor has them (MachineHasBytePermutes).
+// only where the processor has them (effects/byte_permutes.h).
 void BlendBackgroundByPermutes();
-bool MachineHasBytePermutes();
 #endif
 
 }  // namespace effects

@@ -8,6 +8,7 @@
 #include "assets/textures/texture_pictures.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
+#include "effects/byte_permutes.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
 #include "surfaces/background_buffer.h"
