@@ -186,8 +186,9 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
 #else
     constexpr bool byPermutes = false;
 #endif
-    if (EFFECTS_WIDE_VECTORS && !byPermutes)
+    if (EFFECTS_WIDE_VECTORS && !byPermutes) {
         BuildPieces(LiftPieces, [&lift](int s) { return uint64_t{lift.words[s]}; });
+    }
     const GlowClip clip = ClipGlow(left, top);
     const uint8_t* spriteBase = &assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes];
     // Glow row g and glow row 63 - g both show sprite row g: its lifts are
