@@ -38,4 +38,8 @@ void TransformObjectVertices(const uint16_t* mesh);
 // where the machine has them (ENGINE_FACE_LANES).
 void TransformObjectVerticesInLanes(const uint16_t* mesh);
 
+// The same, sixteen at a time: the walk's way where the machine has AVX-512
+// (MachineHasAvx512, only where ENGINE_WIDE_INSTRUCTIONS).
+void TransformObjectVerticesInSixteen(const uint16_t* mesh);
+
 }  // namespace engine3d
