@@ -130,15 +130,11 @@ void TransformObjectVerticesInSixteen(const uint16_t* mesh) {
     t.translation[0] = _mm512_set1_epi32(WrapMul(Translation.x, 256));
     t.translation[1] = _mm512_set1_epi32(WrapMul(Translation.y, 256));
     t.translation[2] = _mm512_set1_epi32(WrapMul(Translation.z, 256));
-    const bool hasNormals = MeshHasNormals(mesh);
-    const uint16_t* vertices = mesh + mesh[MeshVertexArrayWord] / 2;
-    const uint16_t* normals = hasNormals ? mesh + mesh[MeshNormalArrayWord] / 2 : nullptr;
-    const int base = VertexBase;
-    // Vertices beyond the frame arrays are dropped.
-    const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
-    for (int i = 0; i < count; i += Lanes) {
-        const int n = count - i < Lanes ? count - i : Lanes;
-        TransformLanes(t, vertices + 3 * i, hasNormals ? normals + 3 * i : nullptr, n, base + i);
+    const VertexRun run = VerticesToTransform(mesh);
+    for (int i = 0; i < run.count; i += Lanes) {
+        const int n = run.count - i < Lanes ? run.count - i : Lanes;
+        TransformLanes(t, run.vertices + 3 * i, run.normals != nullptr ? run.normals + 3 * i : nullptr, n,
+                       run.base + i);
     }
 }
 
