@@ -1,6 +1,7 @@
 #include "effects/blend.h"
 
 #include "effects/blend_table.h"
+#include "effects/byte_permutes.h"
 #include "effects/byte_vectors.h"
 #include "platform/program_data.h"
 #include "surfaces/background_buffer.h"
@@ -42,6 +43,12 @@ void BlendBackgroundByTable() {
 }
 
 void BlendBackground() {
+#if PROCESSOR_MAY_HAVE_AVX512
+    if (MachineHasBytePermutes()) {
+        BlendBackgroundByPermutes();
+        return;
+    }
+#endif
     if (EFFECTS_WIDE_VECTORS) {
         BlendBackgroundInVectors();
     } else {

@@ -1,8 +1,7 @@
 #include "effects/blend.h"
 
-#include <cstring>
-
 #include "effects/byte_vectors.h"
+#include "effects/kept_palette.h"
 #include "effects/pixel_words.h"
 #include "platform/program_data.h"
 #include "surfaces/background_buffer.h"
@@ -13,29 +12,14 @@ namespace effects {
 
 namespace {
 
-// The TexturePalette as pieces, and the palette they were built from: it
-// changes seldom, and comparing it costs far less than building them.
+// The TexturePalette as pieces, and the palette they were built from.
 PROGRAM_STATE PixelPieces<surfaces::TexturePaletteSize> PalettePieces;
-PROGRAM_STATE surfaces::PaletteEntry PiecesPalette[surfaces::TexturePaletteSize];
-PROGRAM_STATE bool PiecesBuilt;
-
-bool SameAsPiecesPalette() {
-    static_assert(sizeof PiecesPalette % VectorBytes == 0);
-    const auto* kept = reinterpret_cast<const uint8_t*>(PiecesPalette);
-    const auto* now = reinterpret_cast<const uint8_t*>(surfaces::TexturePalette);
-    Longs4 differences{};
-    for (unsigned i = 0; i < sizeof PiecesPalette; i += VectorBytes) {
-        differences |= LoadVector<Longs4>(kept + i) ^ LoadVector<Longs4>(now + i);
-    }
-    return (differences[0] | differences[1] | differences[2] | differences[3]) == 0;
-}
+PROGRAM_STATE KeptPalette PiecesPalette;
 
 void PreparePalettePieces() {
-    if (PiecesBuilt && SameAsPiecesPalette()) return;
-    std::memcpy(PiecesPalette, surfaces::TexturePalette, sizeof PiecesPalette);
-    PiecesBuilt = true;
+    if (!PiecesPalette.Renew()) return;
     BuildPieces(PalettePieces, [](int c) {
-        const surfaces::PaletteEntry& e = PiecesPalette[c];
+        const surfaces::PaletteEntry& e = PiecesPalette.entries[c];
         return uint64_t{e.red} | uint64_t{e.green} << 8 | uint64_t{e.blue} << 16;
     });
 }

@@ -4,6 +4,7 @@
 
 #include "assets/glows/glow_sprite_table.h"
 #include "effects/byte_vectors.h"
+#include "effects/glow_permutes.h"
 #include "effects/pixel_words.h"
 #include "platform/program_data.h"
 #include "surfaces/rgb_buffer.h"
@@ -180,7 +181,14 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
     if (left < -(GlowExtent - 1) || left >= surfaces::PictureWidth) return;
 
     const GlowLift lift = BuildLift(steps);
-    if (EFFECTS_WIDE_VECTORS) BuildPieces(LiftPieces, [&lift](int s) { return uint64_t{lift.words[s]}; });
+#if PROCESSOR_MAY_HAVE_AVX512
+    const bool byPermutes = MachineHasBytePermutes();
+#else
+    constexpr bool byPermutes = false;
+#endif
+    if (EFFECTS_WIDE_VECTORS && !byPermutes) {
+        BuildPieces(LiftPieces, [&lift](int s) { return uint64_t{lift.words[s]}; });
+    }
     const GlowClip clip = ClipGlow(left, top);
     const uint8_t* spriteBase = &assets::GlowSpriteTable[sprite * assets::GlowSpriteBytes];
     // Glow row g and glow row 63 - g both show sprite row g: its lifts are
@@ -194,6 +202,13 @@ void DrawGlow(int16_t x, int16_t y, int16_t size, const GlowSteps& steps) {
         }
         if (targets.count == 0) continue;
         const uint8_t* intensities = &spriteBase[g * assets::GlowSpriteWidth];
+#if PROCESSOR_MAY_HAVE_AVX512
+        if (byPermutes) {
+            AddSpriteRowByPermutes(intensities, clip.columns.first, clip.columns.end, lift.words, targets.offsets,
+                                   targets.count);
+            continue;
+        }
+#endif
         const ColumnRun run = LitColumns(intensities, clip.columns);
         if (run.first < run.end) DrawSpriteRow(intensities, run, clip.columns, lift, targets);
     }

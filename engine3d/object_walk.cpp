@@ -7,6 +7,7 @@
 #include "engine3d/object_table.h"
 #include "engine3d/rasteriser_lanes.h"
 #include "engine3d/transform.h"
+#include "engine3d/wide_instructions.h"
 #include "engine3d/wrapping.h"
 
 namespace engine3d {
@@ -39,7 +40,13 @@ void WalkObjectTable() {
         if (MeshFaceCount(mesh) == 0) continue;
 
         BuildRotationMatrix(EffectiveAngles[0], EffectiveAngles[1], EffectiveAngles[2]);
-#if ENGINE_FACE_LANES
+#if ENGINE_WIDE_INSTRUCTIONS
+        if (MachineHasAvx512()) {
+            TransformObjectVerticesInSixteen(mesh);
+        } else {
+            TransformObjectVerticesInLanes(mesh);
+        }
+#elif ENGINE_FACE_LANES
         TransformObjectVerticesInLanes(mesh);
 #else
         TransformObjectVertices(mesh);

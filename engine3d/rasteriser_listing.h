@@ -10,9 +10,10 @@
 namespace engine3d {
 
 // draw(a, b, c, texture) for every listed face; an entry that names no face
-// record is passed over.
+// record is passed over. Always inlined, so that draw is inlined too, and
+// compiled for the instructions of the function that uses it.
 template <typename Draw>
-void ForEachListedFace(Draw draw) {
+[[gnu::always_inline]] inline void ForEachListedFace(Draw draw) {
     for (int i = 0; i < FaceListCapacity; ++i) {
         const uint16_t k = LowerHalf(FaceList[i]);
         if (k == 0xFFFF) break;

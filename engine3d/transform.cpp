@@ -78,6 +78,14 @@ void SetupBaseTransform() {
     Translation = BaseEntry.position;
 }
 
+VertexRun VerticesToTransform(const uint16_t* mesh) {
+    const int base = VertexBase;
+    // Vertices beyond the frame arrays are dropped.
+    const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
+    return VertexRun{mesh + mesh[MeshVertexArrayWord] / 2,
+                     MeshHasNormals(mesh) ? mesh + mesh[MeshNormalArrayWord] / 2 : nullptr, base, count};
+}
+
 void TransformObjectVertices(const uint16_t* mesh) {
     const Matrix matrix{{{RotationMatrix[0][0], RotationMatrix[0][1], RotationMatrix[0][2]},
                          {RotationMatrix[1][0], RotationMatrix[1][1], RotationMatrix[1][2]},
@@ -88,12 +96,9 @@ void TransformObjectVertices(const uint16_t* mesh) {
     const int32_t tx = WrapMul(Translation.x, PositionScale);
     const int32_t ty = WrapMul(Translation.y, PositionScale);
     const int32_t tz = WrapMul(Translation.z, PositionScale);
-    const int base = VertexBase;
-
-    // Vertices beyond the frame arrays are dropped.
-    const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
-    for (int i = 0; i < count; ++i) {
-        const int g = base + i;
+    const VertexRun run = VerticesToTransform(mesh);
+    for (int i = 0; i < run.count; ++i) {
+        const int g = run.base + i;
         EnvCoord[g] = hasNormals ? EnvironmentCoordinate(matrix, MeshNormal(mesh, i)) : EnvCoordOrigin;
 
         const Vector16 v = MeshVertex(mesh, i);

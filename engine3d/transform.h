@@ -28,6 +28,18 @@ void BuildRotationMatrix(uint16_t first, uint16_t second, uint16_t third);
 // CurrentPivotOffset is left as it is.
 void SetupBaseTransform();
 
+// What a transform of the mesh reads and where it writes: its vertex and
+// normal records (null when it has none) of x, y, z words, and the frame
+// vertex numbers base onward for count vertices, those that land in the
+// frame arrays.
+struct VertexRun {
+    const uint16_t* vertices;
+    const uint16_t* normals;
+    int base;
+    int count;
+};
+VertexRun VerticesToTransform(const uint16_t* mesh);
+
 // Transforms and projects every vertex of the mesh into frame vertex numbers
 // VertexBase + 0 onward, with the current matrix, Translation and
 // CurrentPivotOffset. Vertices that would land at MaxFrameVertices or beyond
@@ -37,5 +49,9 @@ void TransformObjectVertices(const uint16_t* mesh);
 // The same, four vertices at a time in vector lanes: the way the walk takes
 // where the machine has them (ENGINE_FACE_LANES).
 void TransformObjectVerticesInLanes(const uint16_t* mesh);
+
+// The same, sixteen at a time: the walk's way where the machine has AVX-512
+// (MachineHasAvx512, only where ENGINE_WIDE_INSTRUCTIONS).
+void TransformObjectVerticesInSixteen(const uint16_t* mesh);
 
 }  // namespace engine3d

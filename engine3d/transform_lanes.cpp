@@ -155,12 +155,8 @@ void TransformObjectVerticesInLanes(const uint16_t* mesh) {
     const LaneOffsets offsets{{_mm_set1_epi32(pivot.x), _mm_set1_epi32(pivot.y), _mm_set1_epi32(pivot.z)},
                               {_mm_set1_epi32(WrapMul(Translation.x, 256)), _mm_set1_epi32(WrapMul(Translation.y, 256)),
                                _mm_set1_epi32(WrapMul(Translation.z, 256))}};
-    const bool hasNormals = MeshHasNormals(mesh);
-    const uint16_t* vertices = mesh + mesh[MeshVertexArrayWord] / 2;
-    const uint16_t* normals = hasNormals ? mesh + mesh[MeshNormalArrayWord] / 2 : nullptr;
-    const int base = VertexBase;
-    // Vertices beyond the frame arrays are dropped.
-    const int count = MeshVertexCount(mesh) < MaxFrameVertices - base ? MeshVertexCount(mesh) : MaxFrameVertices - base;
+    const auto [vertices, normals, base, count] = VerticesToTransform(mesh);
+    const bool hasNormals = normals != nullptr;
 
     // Four at a time while the records read end before the mesh's last one.
     int i = 0;

@@ -9,13 +9,17 @@ namespace engine3d {
 
 namespace {
 
-PROGRAM_STATE bool KeepToPlain;
+PROGRAM_STATE InstructionLimit Limit = InstructionLimit::Widest;
 
 }  // namespace
 
-bool MachineHasWideInstructions() { return !KeepToPlain && processor::HasAvx2AndBmi(); }
+void LimitInstructions(InstructionLimit limit) { Limit = limit; }
 
-void KeepToPlainInstructions(bool plain) { KeepToPlain = plain; }
+bool MachineHasWideInstructions() { return Limit != InstructionLimit::Plain && processor::HasAvx2AndBmi(); }
+
+bool MachineHasAvx512() {
+    return Limit == InstructionLimit::Widest && processor::HasAvx2AndBmi() && processor::HasAvx512();
+}
 
 }  // namespace engine3d
 

@@ -2,7 +2,8 @@
 // processors with AVX2, whose three-operand forms, broadcasts and shifts
 // take fewer instructions for the same vector code. The processor is asked
 // once; both compilations give the same results (no instruction that fuses
-// a multiply and an add is allowed).
+// a multiply and an add is allowed). Where the processor also has AVX-512,
+// the faces are set up sixteen at a time (rasteriser_lanes16.h).
 #pragma once
 
 #include "processor/processor_features.h"
@@ -13,13 +14,23 @@ namespace engine3d {
 
 #if ENGINE_WIDE_INSTRUCTIONS
 
+// The widest instructions taken from then on, whatever the machine has
+// beyond them (for tests of the narrower ways).
+enum class InstructionLimit { Plain, Avx2, Widest };
+void LimitInstructions(InstructionLimit limit);
+
 // Whether the processor has AVX2, BMI1 and BMI2 and the system saves the
-// AVX registers.
+// AVX registers, and they are not limited away.
 bool MachineHasWideInstructions();
 
-// With true, the plain compilation from then on whatever the machine has
-// (for tests of it); with false, the widest again.
-void KeepToPlainInstructions(bool plain);
+// Whether it has AVX-512 F, BW, DQ and VL too, and they are not limited
+// away.
+bool MachineHasAvx512();
+
+// Every function defined between the two compiled for those instructions.
+#define ENGINE_AVX512_BEGIN \
+    _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512dq,avx512vl,avx2,bmi,bmi2\")")
+#define ENGINE_AVX512_END _Pragma("GCC pop_options")
 
 // body() with everything it calls in its file compiled in for the wider
 // instructions; body() as it is.

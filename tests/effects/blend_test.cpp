@@ -8,6 +8,7 @@
 #include "assets/textures/texture_pictures.h"
 #include "effects/blend.h"
 #include "effects/blend_table.h"
+#include "effects/byte_permutes.h"
 #include "effects/floor.h"
 #include "effects/floor_row_table.h"
 #include "surfaces/background_buffer.h"
@@ -86,59 +87,81 @@ TEST_F(BlendTest, EachPixelTakesItsOwnColoursComponents) {
     EXPECT_EQ(surfaces::RgbBuffer[3], 0);  // pixel 1 shows colour 0, black
 }
 
-// The vector blend against the table, one read per component, over random
+// The ways other than the table's that this machine has.
+struct BlendWay {
+    const char* name;
+    void (*blend)();
+};
+
+std::vector<BlendWay> FastWays() {
+    std::vector<BlendWay> ways{{"vectors", effects::BlendBackgroundInVectors}};
+#if PROCESSOR_MAY_HAVE_AVX512
+    if (effects::MachineHasBytePermutes()) ways.push_back({"byte permutes", effects::BlendBackgroundByPermutes});
+#endif
+    return ways;
+}
+
+// Blends the picture both by the table and the way given, from the same
+// RgbBuffer; leaves the table's bytes in the RgbBuffer, returns the way's.
+std::vector<uint8_t> BlendBothWays(const BlendWay& way) {
+    const std::vector<uint8_t> before(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    way.blend();
+    const std::vector<uint8_t> fast(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    std::memcpy(surfaces::RgbBuffer, before.data(), before.size());
+    effects::BlendBackgroundByTable();
+    return fast;
+}
+
+// The fast ways against the table, one read per component, over random
 // pictures, palettes and colours (all components within 0..63).
-TEST_F(BlendTest, VectorsGiveTheTablesBytes) {
-    std::mt19937 random(29);
-    for (int trial = 0; trial < 20; ++trial) {
-        for (surfaces::PaletteEntry& e : surfaces::TexturePalette) {
-            e = {static_cast<uint8_t>(random() & 63), static_cast<uint8_t>(random() & 63),
-                 static_cast<uint8_t>(random() & 63), 0};
-        }
-        for (uint8_t& b : surfaces::BackgroundBuffer) b = static_cast<uint8_t>(random());
-        for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() & 63);
-        // The extremes too: every old value against every new one.
-        if (trial == 0) {
-            for (int i = 0; i < 64 * 64; ++i) {
-                surfaces::TexturePalette[i & 63] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(63 - (i & 63)),
-                                                    static_cast<uint8_t>(i & 63), 0};
-                surfaces::BackgroundBuffer[i] = static_cast<uint8_t>(i & 63);
-                std::memset(&surfaces::RgbBuffer[3 * i], i >> 6, 3);
+TEST_F(BlendTest, FastWaysGiveTheTablesBytes) {
+    for (const BlendWay& way : FastWays()) {
+        std::mt19937 random(29);
+        for (int trial = 0; trial < 20; ++trial) {
+            for (surfaces::PaletteEntry& e : surfaces::TexturePalette) {
+                e = {static_cast<uint8_t>(random() & 63), static_cast<uint8_t>(random() & 63),
+                     static_cast<uint8_t>(random() & 63), 0};
             }
-        }
-        const std::vector<uint8_t> before(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-        effects::BlendBackgroundByTable();
-        const std::vector<uint8_t> byTable(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-        std::memcpy(surfaces::RgbBuffer, before.data(), before.size());
-        effects::BlendBackgroundInVectors();
-        for (int i = 0; i < surfaces::RgbBufferBytes; ++i) {
-            ASSERT_EQ(surfaces::RgbBuffer[i], byTable[i]) << "trial " << trial << ", byte " << i;
+            for (uint8_t& b : surfaces::BackgroundBuffer) b = static_cast<uint8_t>(random());
+            for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() & 63);
+            // The extremes too: every old value against every new one.
+            if (trial == 0) {
+                for (int i = 0; i < 64 * 64; ++i) {
+                    surfaces::TexturePalette[i & 63] = {static_cast<uint8_t>(i & 63),
+                                                        static_cast<uint8_t>(63 - (i & 63)),
+                                                        static_cast<uint8_t>(i & 63), 0};
+                    surfaces::BackgroundBuffer[i] = static_cast<uint8_t>(i & 63);
+                    std::memset(&surfaces::RgbBuffer[3 * i], i >> 6, 3);
+                }
+            }
+            const std::vector<uint8_t> fast = BlendBothWays(way);
+            for (int i = 0; i < surfaces::RgbBufferBytes; ++i) {
+                ASSERT_EQ(fast[i], surfaces::RgbBuffer[i]) << way.name << ", trial " << trial << ", byte " << i;
+            }
         }
     }
 }
 
 // Frames of the show: its texture and palette on the turning, sliding floor,
-// each frame blended into the picture the frames before left, both ways.
+// each frame blended into the picture the frames before left, every way.
 TEST_F(BlendTest, ShowFramesBlendAsTheTable) {
     surfaces::BuildSineTable();
     effects::BuildFloorRowTable();
     const surfaces::RixPicture picture = surfaces::ReadRixPicture(assets::TexturePicture2);
     surfaces::LoadTexturePalette(picture.palette);
     surfaces::UpsampleTexture(picture.pixels);
-    effects::FloorAngle = 0x0123;
-    effects::FloorPosition = {0x00345678, 0x00800000};
-    std::vector<uint8_t> byTable(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-    for (int frame = 0; frame < 300; ++frame) {
-        effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - 7 * effects::FloorRotationSpeed);
-        effects::FloorPosition.x += 0x8000;
-        effects::DrawFloor();
-        std::memcpy(surfaces::RgbBuffer, byTable.data(), byTable.size());
-        effects::BlendBackgroundInVectors();
-        const std::vector<uint8_t> inVectors(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-        std::memcpy(surfaces::RgbBuffer, byTable.data(), byTable.size());
-        effects::BlendBackgroundByTable();
-        byTable.assign(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-        ASSERT_EQ(inVectors, byTable) << "frame " << frame;
+    for (const BlendWay& way : FastWays()) {
+        std::memset(surfaces::RgbBuffer, 0, surfaces::RgbBufferBytes);
+        effects::FloorAngle = 0x0123;
+        effects::FloorPosition = {0x00345678, 0x00800000};
+        for (int frame = 0; frame < 300; ++frame) {
+            effects::FloorAngle = static_cast<uint16_t>(effects::FloorAngle - 7 * effects::FloorRotationSpeed);
+            effects::FloorPosition.x += 0x8000;
+            effects::DrawFloor();
+            const std::vector<uint8_t> fast = BlendBothWays(way);
+            ASSERT_EQ(fast, std::vector<uint8_t>(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes))
+                << way.name << ", frame " << frame;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/glows/glow_sprite_table.h"
+#include "effects/byte_permutes.h"
 #include "effects/glow.h"
 #include "surfaces/rgb_buffer.h"
 
@@ -173,28 +174,38 @@ void GlowByFormula(std::vector<uint8_t>& picture, int16_t x, int16_t y, int16_t 
 }
 
 // Glows drawn many together, in vectors where whole groups of pixels fit:
-// random places (across every edge), sizes and steps, over a random picture.
+// random places (across every edge), sizes and steps, over a random picture;
+// by the byte permutes where the machine has them, and by the other ways.
 TEST_F(GlowTest, MatchesTheFormulaWhereverAndHoweverItLies) {
-    std::mt19937 random(41);
-    for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
-    std::vector<uint8_t> expected(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
-    for (int i = 0; i < 400; ++i) {
-        const auto x = static_cast<int16_t>(static_cast<int>(random() % 240) - 40);
-        const auto y = static_cast<int16_t>(static_cast<int>(random() % 210) - 40);
-        const auto size = static_cast<int16_t>(static_cast<int>(random() % 40) - 2);
-        const uint32_t limit = i % 4 == 0 ? 65536 : 300;  // now and then ramps beyond a byte
-        const effects::GlowSteps steps{static_cast<uint16_t>(random() % limit), static_cast<uint16_t>(random() % limit),
-                                       static_cast<uint16_t>(random() % limit)};
-        effects::DrawGlow(x, y, size, steps);
-        GlowByFormula(expected, x, y, size, steps);
-        ASSERT_EQ(std::memcmp(expected.data(), surfaces::RgbBuffer, surfaces::RgbBufferBytes), 0)
-            << "glow " << i << " at " << x << ", " << y << ", size " << size;
-        // Keep the picture from saturating everywhere.
-        if (i % 16 == 15) {
-            for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
-            expected.assign(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+    for (const bool otherWays : {false, true}) {
+#if PROCESSOR_MAY_HAVE_AVX512
+        effects::KeepFromBytePermutes(otherWays);
+#endif
+        std::mt19937 random(41);
+        for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+        std::vector<uint8_t> expected(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+        for (int i = 0; i < 400; ++i) {
+            const auto x = static_cast<int16_t>(static_cast<int>(random() % 240) - 40);
+            const auto y = static_cast<int16_t>(static_cast<int>(random() % 210) - 40);
+            const auto size = static_cast<int16_t>(static_cast<int>(random() % 40) - 2);
+            const uint32_t limit = i % 4 == 0 ? 65536 : 300;  // now and then ramps beyond a byte
+            const effects::GlowSteps steps{static_cast<uint16_t>(random() % limit),
+                                           static_cast<uint16_t>(random() % limit),
+                                           static_cast<uint16_t>(random() % limit)};
+            effects::DrawGlow(x, y, size, steps);
+            GlowByFormula(expected, x, y, size, steps);
+            ASSERT_EQ(std::memcmp(expected.data(), surfaces::RgbBuffer, surfaces::RgbBufferBytes), 0)
+                << (otherWays ? "other ways, " : "") << "glow " << i << " at " << x << ", " << y << ", size " << size;
+            // Keep the picture from saturating everywhere.
+            if (i % 16 == 15) {
+                for (uint8_t& c : surfaces::RgbBuffer) c = static_cast<uint8_t>(random() % 64);
+                expected.assign(surfaces::RgbBuffer, surfaces::RgbBuffer + surfaces::RgbBufferBytes);
+            }
         }
     }
+#if PROCESSOR_MAY_HAVE_AVX512
+    effects::KeepFromBytePermutes(false);
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The faces drawn in batches (DrawFaces where the machine has vector lanes),
-// in the plain compilation and in the widest the machine runs, against the
+// in the plain compilation, the AVX2 one and the widest way the machine
+// runs (the faces set up sixteen at a time where it has AVX-512), against the
 // faces drawn one by one, byte for byte: over the show's own motion, over
 // faces made by hand for the awkward cases, and over random faces of every
 // size and texture slot.
@@ -53,18 +54,25 @@ protected:
         FillBackground();
         engine3d::DrawFacesOneByOne();
         const std::vector<uint8_t> expected(std::begin(BackgroundBuffer), std::end(BackgroundBuffer));
-        for (const bool plain : {true, false}) {
+        using engine3d::InstructionLimit;
+        const struct {
+            InstructionLimit limit;
+            const char* name;
+        } ways[] = {{InstructionLimit::Plain, "plain compilation"},
+                    {InstructionLimit::Avx2, "AVX2 compilation"},
+                    {InstructionLimit::Widest, "widest way"}};
+        for (const auto& way : ways) {
             FillBackground();
-            engine3d::KeepToPlainInstructions(plain);
+            engine3d::LimitInstructions(way.limit);
             engine3d::DrawFacesInBatches();
-            engine3d::KeepToPlainInstructions(false);
+            engine3d::LimitInstructions(InstructionLimit::Widest);
             const auto [mismatch, _] =
                 std::mismatch(std::begin(BackgroundBuffer), std::end(BackgroundBuffer), expected.begin());
             if (mismatch == std::end(BackgroundBuffer)) continue;
             const auto at = mismatch - std::begin(BackgroundBuffer);
             return ::testing::AssertionFailure()
-                   << (plain ? "plain" : "widest") << " compilation differs at row " << at / 160 << ", column "
-                   << at % 160 << ": " << int{*mismatch} << " instead of " << int{expected[at]};
+                   << way.name << " differs at row " << at / 160 << ", column " << at % 160 << ": " << int{*mismatch}
+                   << " instead of " << int{expected[at]};
         }
         return ::testing::AssertionSuccess();
     }

@@ -1,5 +1,5 @@
-// The vertices transformed four at a time in lanes (the walk's way where the
-// machine has them) against the vertices transformed one by one, word for
+// The vertices transformed four and sixteen at a time in lanes (the walk's
+// ways where the machine has them) against the vertices transformed one by one, word for
 // word: over the show's own motion and over meshes, matrices and offsets
 // made for the awkward cases.
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser_lanes.h"
 #include "engine3d/transform.h"
+#include "engine3d/wide_instructions.h"
 #include "engine_fixture.h"
 
 #if ENGINE_FACE_LANES
@@ -42,10 +43,10 @@ struct Projected {
     }
 };
 
-// Both ways into the same arrays; the first vertex where they differ, if any.
-::testing::AssertionResult TransformTheSame(const uint16_t* mesh) {
-    const auto [expected, got] = BothWays<Projected>([mesh] { engine3d::TransformObjectVertices(mesh); },
-                                                     [mesh] { engine3d::TransformObjectVerticesInLanes(mesh); });
+// One by one and the given way into the same arrays.
+::testing::AssertionResult TransformTheSameWay(const uint16_t* mesh, void (*way)(const uint16_t*)) {
+    const auto [expected, got] =
+        BothWays<Projected>([mesh] { engine3d::TransformObjectVertices(mesh); }, [mesh, way] { way(mesh); });
     for (int g = 0; g < MaxFrameVertices; ++g) {
         if (got.x[g] != expected.x[g] || got.y[g] != expected.y[g] || got.depthKey[g] != expected.depthKey[g] ||
             got.envCoord[g] != expected.envCoord[g]) {
@@ -54,6 +55,25 @@ struct Projected {
                    << got.envCoord[g] << " instead of (" << expected.x[g] << ", " << expected.y[g] << ") key "
                    << expected.depthKey[g] << " env " << expected.envCoord[g];
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The lane ways of this machine: four, and sixteen where it has AVX-512.
+std::vector<void (*)(const uint16_t*)> LaneWays() {
+    std::vector<void (*)(const uint16_t*)> ways{engine3d::TransformObjectVerticesInLanes};
+#if ENGINE_WIDE_INSTRUCTIONS
+    if (engine3d::MachineHasAvx512()) ways.push_back(engine3d::TransformObjectVerticesInSixteen);
+#endif
+    return ways;
+}
+
+// One by one and each lane way into the same arrays; the first vertex where
+// they differ, if any.
+::testing::AssertionResult TransformTheSame(const uint16_t* mesh) {
+    for (const auto way : LaneWays()) {
+        auto result = TransformTheSameWay(mesh, way);
+        if (!result) return result << (way == engine3d::TransformObjectVerticesInLanes ? " in four" : " in sixteen");
     }
     return ::testing::AssertionSuccess();
 }
