@@ -106,13 +106,6 @@ SDL_Renderer* CreateGpuRenderer(SDL_Window* window) {
     return renderer;
 }
 
-// The window's surface in the display's own memory (X11's shared image),
-// without a GL texture in between.
-bool HasWindowSurface(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_GetWindowSurface(window) != nullptr;
-}
-
 bool IsScreenshotKey(const SDL_Keysym& key) {
     return key.sym == SDLK_F12 || (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL));
 }
@@ -122,10 +115,10 @@ bool IsScreenshotKey(const SDL_Keysym& key) {
 // waits for real time and at each screen.
 class ShowWindow {
 public:
-    ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine, WindowClock& clock,
+    ShowWindow(SDL_Window* window, WindowScreen& screen, Session& session, pc::Machine& machine, WindowClock& clock,
                const Options& options)
         : window_(window),
-          screen_(window, renderer),
+          screen_(screen),
           session_(session),
           machine_(machine),
           clock_(clock),
@@ -145,7 +138,7 @@ private:
     void SetMessage(const std::string& text);
 
     SDL_Window* window_;
-    WindowScreen screen_;
+    WindowScreen& screen_;
     Session& session_;
     pc::Machine& machine_;
     WindowClock& clock_;
@@ -293,17 +286,21 @@ int RunWindow(Session& session, pc::Machine& machine, WindowClock& clock, const 
     }
     SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                           WindowHeight, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? CreateGpuRenderer(window) : nullptr;
-    if (!window || (!renderer && !HasWindowSurface(window))) {
+    if (!window) {
         error = SDL_GetError();
-        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return NoDisplayStatus;
     }
-    int status = 0;
+    SDL_Renderer* renderer = CreateGpuRenderer(window);
+    int status = NoDisplayStatus;
     {
-        ShowWindow shown(window, renderer, session, machine, clock, options);
-        status = shown.Run();
+        WindowScreen screen(window, renderer);
+        if (screen.CanDraw()) {
+            ShowWindow shown(window, screen, session, machine, clock, options);
+            status = shown.Run();
+        } else {
+            error = SDL_GetError();
+        }
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
