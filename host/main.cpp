@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());
         return host::BadRunStatus;
     }
-    pc::Machine machine(host::MachineConfigFor(*options));
+    // In the window the machine waits for real time through the window's clock.
+    host::WindowClock windowClock;
+    pc::MachineConfig config = host::MachineConfigFor(*options);
+    if (!options->headless) config.hostClock = &windowClock;
+    pc::Machine machine(config);
     host::Session session(*options, machine);
     if (!session.Open(error)) {
         std::fprintf(stderr, "trichrome: %s\n", error.c_str());
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
         session.SetStopSource(host::CaughtStopSignal);
         return session.Run();
     }
-    const int status = host::RunWindow(session, machine, *options, error);
+    const int status = host::RunWindow(session, machine, windowClock, *options, error);
     if (status == host::NoDisplayStatus) std::fprintf(stderr, "trichrome: no window: %s\n", error.c_str());
     return status;
 }

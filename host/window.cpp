@@ -1,16 +1,10 @@
 #include "host/window.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <string>
 
 #include "host/audio_player.h"
 #include "host/key_mapping.h"
@@ -26,23 +20,6 @@ constexpr int WindowWidth = 960;
 constexpr int WindowHeight = 720;
 constexpr uint32_t CloseGraceMs = 3000;
 constexpr uint32_t TitleMessageMs = 5000;
-// How long the window's thread waits for a screen before it looks at the
-// window's events anyway: longer than a display frame, so that while the
-// machine runs it wakes once for each screen, and short enough for keys
-// to feel at once when no screen comes.
-constexpr int EventPollMs = 20;
-
-// The latest screen from the CPU thread. A screen wakes the window's thread
-// through a condition variable: an SDL event pushed from another thread
-// would wake it through the display server, a round trip for every frame.
-struct ScreenMailbox {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    pc::DisplayFrame frame;
-    uint16_t displayFrame = 0;
-    bool fresh = false;
-    bool finished = false;  // the machine has stopped
-};
 
 bool TranslateKey(const SDL_KeyboardEvent& e, pc::KeyPress& key) {
     const SDL_Keycode sym = e.keysym.sym;
@@ -129,80 +106,62 @@ SDL_Renderer* CreateGpuRenderer(SDL_Window* window) {
     return renderer;
 }
 
-// The window's surface in the display's own memory (X11's shared image),
-// without a GL texture in between.
-bool HasWindowSurface(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_GetWindowSurface(window) != nullptr;
-}
-
 bool IsScreenshotKey(const SDL_Keysym& key) {
     return key.sym == SDLK_F12 || (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL));
 }
 
-// The window's thread: events, keys, the screens the machine hands over.
+// The window's thread, which also runs the machine: the screens it makes
+// are drawn at once, the window's events are looked at while the machine
+// waits for real time and at each screen.
 class ShowWindow {
 public:
-    ShowWindow(SDL_Window* window, SDL_Renderer* renderer, Session& session, pc::Machine& machine,
+    ShowWindow(SDL_Window* window, WindowScreen& screen, Session& session, pc::Machine& machine, WindowClock& clock,
                const Options& options)
         : window_(window),
-          screen_(window, renderer),
+          screen_(screen),
           session_(session),
           machine_(machine),
+          clock_(clock),
           options_(options),
           view_(options.view) {}
 
     int Run();
 
 private:
-    void WaitForScreen();
+    void OnScreen(const pc::DisplayFrame& frame, uint16_t displayFrame);
+    // The window's events, waiting up to `waitMs` for the first.
+    void AnswerWindow(int waitMs);
     void OnEvent(const SDL_Event& e);
     void OnKey(const SDL_KeyboardEvent& e);
     void SaveScreenshotOfShown();
-    // The new screen, if one has come; `finished`: the machine has stopped.
-    bool TakeScreen(bool& finished);
     void Draw();
     void SetMessage(const std::string& text);
-    int Timeout() const;
 
     SDL_Window* window_;
-    WindowScreen screen_;
+    WindowScreen& screen_;
     Session& session_;
     pc::Machine& machine_;
+    WindowClock& clock_;
     const Options& options_;
     View view_;
-    ScreenMailbox mailbox_;
 
     ViewRenderer views_;
     ViewImage image_;
-    pc::DisplayFrame frame_, shown_;
+    pc::DisplayFrame shown_;
     uint16_t displayFrame_ = 0;
-    bool haveFrame_ = false, haveShown_ = false;
+    bool haveShown_ = false;
     bool redraw_ = false;
+    bool answeredSinceScreen_ = false;
     bool fullscreen_ = false;
     std::string message_;
     uint32_t messageUntil_ = 0;
     uint32_t closeRequestedAt_ = 0;
 };
 
-// Until a new screen has come, the machine has stopped, or it is time to
-// look at the window's events.
-void ShowWindow::WaitForScreen() {
-    std::unique_lock<std::mutex> lock(mailbox_.mutex);
-    mailbox_.arrived.wait_for(lock, std::chrono::milliseconds(Timeout()),
-                              [this] { return mailbox_.fresh || mailbox_.finished; });
-}
-
 int ShowWindow::Run() {
-    session_.SetFrameSink([this](const pc::DisplayFrame& frame, uint16_t displayFrame) {
-        {
-            std::lock_guard<std::mutex> lock(mailbox_.mutex);
-            mailbox_.frame = frame;
-            mailbox_.displayFrame = displayFrame;
-            mailbox_.fresh = true;
-        }
-        mailbox_.arrived.notify_one();
-    });
+    session_.SetFrameSink(
+        [this](const pc::DisplayFrame& frame, uint16_t displayFrame) { OnScreen(frame, displayFrame); });
+    clock_.SetWaiter([this](int waitMs) { AnswerWindow(waitMs); });
     // Sound: the card the program chose, passed on by the session at every
     // retrace; the idle card is never resampled.
     pc::AudioOutput relay;
@@ -210,48 +169,41 @@ int ShowWindow::Run() {
     AudioPlayer audio;
     std::string audioError;
     if (!audio.Start({&relay}, audioError)) std::fprintf(stderr, "trichrome: no sound: %s\n", audioError.c_str());
-    int status = 0;
-    std::thread cpu([&] {
-        status = session_.Run();
-        {
-            std::lock_guard<std::mutex> lock(mailbox_.mutex);
-            mailbox_.finished = true;
-        }
-        mailbox_.arrived.notify_one();
-    });
-    pthread_setname_np(cpu.native_handle(), "machine");
     SetMessage("");
-
-    bool finished = false;
-    while (!finished) {
-        WaitForScreen();
-        redraw_ = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) OnEvent(e);
-        if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
-        if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();
-        // At most one picture for each new screen, none for one that looks
-        // as the last did.
-        if (TakeScreen(finished) && !(haveShown_ && SameScreen(frame_, shown_))) {
-            Draw();
-        } else if (redraw_ && !screen_.Redraw()) {
-            std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
-        }
-    }
-    cpu.join();
+    const int status = session_.Run();
     audio.Stop();
+    clock_.SetWaiter(nullptr);
     session_.SetAudioRelay(nullptr);
     session_.SetFrameSink(nullptr);
     return status;
 }
 
-// How long the window's thread may wait for a screen: until it is time to
-// look at the window's events, or the title message ends.
-int ShowWindow::Timeout() const {
-    int timeout = EventPollMs;
-    const uint32_t now = SDL_GetTicks();
-    if (messageUntil_) timeout = std::min<int>(timeout, static_cast<int>(messageUntil_ - std::min(now, messageUntil_)));
-    return timeout;
+// At most one picture for each new screen, none for one that looks as the
+// last did. The events too, where the machine has not waited since the last
+// screen (it is behind real time).
+void ShowWindow::OnScreen(const pc::DisplayFrame& frame, uint16_t displayFrame) {
+    displayFrame_ = displayFrame;
+    if (!(haveShown_ && SameScreen(frame, shown_))) {
+        shown_ = frame;
+        haveShown_ = true;
+        Draw();
+    }
+    if (!answeredSinceScreen_) AnswerWindow(0);
+    answeredSinceScreen_ = false;
+}
+
+void ShowWindow::AnswerWindow(int waitMs) {
+    answeredSinceScreen_ = true;
+    SDL_Event e;
+    if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
+        do { OnEvent(e); } while (SDL_PollEvent(&e));
+    }
+    if (messageUntil_ && SDL_GetTicks() >= messageUntil_) SetMessage("");
+    if (closeRequestedAt_ && SDL_GetTicks() - closeRequestedAt_ > CloseGraceMs) machine_.RequestStop();
+    if (redraw_) {
+        redraw_ = false;
+        if (!screen_.Redraw()) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
+    }
 }
 
 void ShowWindow::OnEvent(const SDL_Event& e) {
@@ -274,7 +226,7 @@ void ShowWindow::OnKey(const SDL_KeyboardEvent& e) {
     } else if (key.sym == SDLK_F11) {
         view_ = OtherView(view_);
         SetMessage("");
-        if (haveFrame_) Draw();
+        if (haveShown_) Draw();
     } else if (IsScreenshotKey(key)) {
         SaveScreenshotOfShown();
     } else {
@@ -296,23 +248,10 @@ void ShowWindow::SaveScreenshotOfShown() {
     }
 }
 
-bool ShowWindow::TakeScreen(bool& finished) {
-    std::lock_guard<std::mutex> lock(mailbox_.mutex);
-    finished = mailbox_.finished;
-    if (!mailbox_.fresh) return false;
-    std::swap(frame_, mailbox_.frame);
-    displayFrame_ = mailbox_.displayFrame;
-    mailbox_.fresh = false;
-    haveFrame_ = true;
-    return true;
-}
-
 void ShowWindow::Draw() {
-    views_.Render(frame_, view_, image_, TextCursorOn(frame_.retrace));
-    const bool fineLines = view_ == View::Scanlines && !frame_.textMode;
+    views_.Render(shown_, view_, image_, TextCursorOn(shown_.retrace));
+    const bool fineLines = view_ == View::Scanlines && !shown_.textMode;
     if (!screen_.Show(image_, fineLines)) std::fprintf(stderr, "trichrome: cannot draw: %s\n", SDL_GetError());
-    shown_ = frame_;
-    haveShown_ = true;
 }
 
 // A message stays in the title bar for a few seconds.
@@ -336,7 +275,7 @@ bool ShowsNothing(std::string& error) {
 
 }  // namespace
 
-int RunWindow(Session& session, pc::Machine& machine, const Options& options, std::string& error) {
+int RunWindow(Session& session, pc::Machine& machine, WindowClock& clock, const Options& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return NoDisplayStatus;
@@ -347,17 +286,21 @@ int RunWindow(Session& session, pc::Machine& machine, const Options& options, st
     }
     SDL_Window* window = SDL_CreateWindow("trichrome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                           WindowHeight, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? CreateGpuRenderer(window) : nullptr;
-    if (!window || (!renderer && !HasWindowSurface(window))) {
+    if (!window) {
         error = SDL_GetError();
-        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return NoDisplayStatus;
     }
-    int status = 0;
+    SDL_Renderer* renderer = CreateGpuRenderer(window);
+    int status = NoDisplayStatus;
     {
-        ShowWindow shown(window, renderer, session, machine, options);
-        status = shown.Run();
+        WindowScreen screen(window, renderer);
+        if (screen.CanDraw()) {
+            ShowWindow shown(window, screen, session, machine, clock, options);
+            status = shown.Run();
+        } else {
+            error = SDL_GetError();
+        }
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -38,7 +38,17 @@ SDL_Rect FourByThreeRect(int w, int h) {
     return r;
 }
 
-WindowScreen::WindowScreen(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+WindowScreen::WindowScreen(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer), lines_(renderer ? nullptr : X11WindowLines::For(window)) {}
+
+bool WindowScreen::CanDraw() { return renderer_ || lines_ || WindowSurface(); }
+
+// The window's surface in the display's own memory, without a GL texture in
+// between.
+SDL_Surface* WindowScreen::WindowSurface() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(window_);
+}
 
 WindowScreen::~WindowScreen() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -50,12 +60,12 @@ bool WindowScreen::Show(ViewImage& image, bool fineLines) {
     std::swap(image_, image);
     fineLines_ = fineLines;
     textureFilled_ = false;
-    return renderer_ ? PresentRendered() : PresentOnSurface(false);
+    return renderer_ ? PresentRendered() : lines_ ? PresentOnLines(false) : PresentOnSurface(false);
 }
 
 bool WindowScreen::Redraw() {
     if (image_.pixels.empty()) return true;
-    return renderer_ ? PresentRendered() : PresentOnSurface(true);
+    return renderer_ ? PresentRendered() : lines_ ? PresentOnLines(true) : PresentOnSurface(true);
 }
 
 bool WindowScreen::FillTexture() {
@@ -90,6 +100,37 @@ bool WindowScreen::PresentRendered() {
     return true;
 }
 
+// The distinct rows of the picture, each line shown by the display from its
+// row; a display that gives no more shared memory (a much larger window)
+// leaves the window's surface to draw on.
+bool WindowScreen::PresentOnLines(bool whole) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const SDL_Rect area = FourByThreeRect(w, h);
+    if (area.w <= 0 || area.h <= 0) return true;
+    const bool mixing = fineLines_ && !WholeMultiple(area, image_);
+    if (!lines_->Reserve(area.w, mixing ? area.h : image_.height)) {
+        lines_.reset();
+        return PresentOnSurface(true);
+    }
+    if (mixing) {
+        scaler_.MixingLines(image_, area.w, area.h, lines_->rows(), lines_->pitch());
+        rowOfLine_.resize(static_cast<size_t>(area.h));
+        for (int y = 0; y < area.h; ++y) rowOfLine_[y] = y;
+    } else {
+        scaler_.NearestRows(image_, area.w, area.h, lines_->rows(), lines_->pitch(), rowOfLine_);
+    }
+    if (whole || w != drawnWidth_ || h != drawnHeight_) {
+        SDL_Rect bars[2];
+        Bars(w, h, area, bars);
+        lines_->Clear(bars, 2);
+    }
+    lines_->Put(area.x, area.y, area.w, rowOfLine_);
+    drawnWidth_ = w;
+    drawnHeight_ = h;
+    return true;
+}
+
 // The image into `area` of the window's surface (or of the staging surface,
 // blitted there, where the window's pixels are laid out otherwise).
 bool WindowScreen::DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area) {
@@ -119,11 +160,11 @@ bool WindowScreen::DrawOnSurface(SDL_Surface* surface, const SDL_Rect& area) {
 // `whole`: the bars too, for a surface that may not hold them (a new one,
 // or after a window event: SDL may have made it anew at the same size).
 bool WindowScreen::PresentOnSurface(bool whole) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = WindowSurface();
     if (!surface) return false;
     const SDL_Rect area = FourByThreeRect(surface->w, surface->h);
     if (area.w <= 0 || area.h <= 0) return true;
-    whole = whole || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    whole = whole || surface != surface_ || surface->w != drawnWidth_ || surface->h != drawnHeight_;
     surface_ = nullptr;
     SDL_Rect changed[3];
     int count = 0;
@@ -137,8 +178,8 @@ bool WindowScreen::PresentOnSurface(bool whole) {
     }
     if (!DrawOnSurface(surface, area)) return false;
     surface_ = surface;
-    surfaceWidth_ = surface->w;
-    surfaceHeight_ = surface->h;
+    drawnWidth_ = surface->w;
+    drawnHeight_ = surface->h;
     changed[count++] = area;
     return SDL_UpdateWindowSurfaceRects(window_, changed, count) == 0;
 }

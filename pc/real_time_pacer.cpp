@@ -23,6 +23,8 @@ SteadyHostClock steadyClock;
 
 }  // namespace
 
+RealTimePacer::HostClock& RealTimePacer::SteadyClock() { return steadyClock; }
+
 RealTimePacer::RealTimePacer() : clock_(&steadyClock) {}
 
 void RealTimePacer::Start(Time now) {

@@ -19,6 +19,8 @@ public:
         virtual Time Now() = 0;  // from any origin, in emulated time's units
         virtual void Sleep(Time span) = 0;
     };
+    // The steady clock and a sleep of the calling thread.
+    static HostClock& SteadyClock();
 
     // How often the machine asks, in emulated time.
     static constexpr Time CheckInterval = Millisecond;

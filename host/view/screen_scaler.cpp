@@ -102,6 +102,18 @@ void ScreenScaler::Nearest(const ViewImage& in, int width, int height, uint32_t*
     }
 }
 
+void ScreenScaler::NearestRows(const ViewImage& in, int width, int height, uint32_t* out, size_t pitch,
+                               std::vector<int>& rowOfLine) {
+    rowOfLine.clear();
+    if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return;
+    PrepareColumns(in.width, width);
+    for (int row = 0; row < in.height; ++row, out += pitch) {
+        SpreadLine(&in.pixels[static_cast<size_t>(row) * in.width], in.width, out, width);
+    }
+    rowOfLine.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rowOfLine[y] = Under(y, in.height, height);
+}
+
 void ScreenScaler::MixingLines(const ViewImage& in, int width, int height, uint32_t* out, size_t pitch) {
     if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return;
     PrepareColumns(in.width, width);

@@ -18,6 +18,11 @@ public:
     // Write width x height pixels to `out`, rows `pitch` pixels apart.
     void Nearest(const ViewImage& in, int width, int height, uint32_t* out, size_t pitch);
     void MixingLines(const ViewImage& in, int width, int height, uint32_t* out, size_t pitch);
+    // What Nearest draws, for a display that repeats lines itself: each
+    // source row once, spread to `width`, rows `pitch` apart in `out`, and
+    // for each of `height` output lines the row it shows.
+    void NearestRows(const ViewImage& in, int width, int height, uint32_t* out, size_t pitch,
+                     std::vector<int>& rowOfLine);
 
 private:
     void PrepareColumns(int sourceWidth, int width);

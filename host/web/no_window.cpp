@@ -4,7 +4,7 @@
 
 namespace host {
 
-int RunWindow(Session&, pc::Machine&, const Options&, std::string& error) {
+int RunWindow(Session&, pc::Machine&, WindowClock&, const Options&, std::string& error) {
     error = "this build has no window (use --headless)";
     return NoDisplayStatus;
 }

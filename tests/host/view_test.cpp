@@ -304,22 +304,39 @@ void CheckScaledPixels(const ScaleCase (&cases)[N], Scale scale, Check check) {
     }
 }
 
+constexpr ScaleCase NearestCases[] = {{{320, 133}, {960, 720}, 960},
+                                      {{320, 400}, {960, 720}, 1000},
+                                      {{4, 3}, {4, 3}, 4},
+                                      {{5, 4}, {3, 2}, 7},
+                                      {{640, 400}, {1440, 1080}, 1440},
+                                      {{6, 2}, {18, 5}, 20},  // whole multiples with pixels left over from fours
+                                      {{7, 3}, {28, 6}, 28}};
+
+// Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
+void ExpectSourcePixelUnderTheCentre(const ViewImage& in, Size output, int x, int y, int column, uint32_t got) {
+    const int row = (2 * y + 1) * in.height / (2 * output.height);
+    ASSERT_EQ(got, At(in, column, row)) << x << "," << y;
+}
+
 // Each output pixel the source pixel under its centre.
 TEST(NearestScaledView, RepeatsEachPixelOverTheAreaItCovers) {
-    const ScaleCase cases[] = {{{320, 133}, {960, 720}, 960},
-                               {{320, 400}, {960, 720}, 1000},
-                               {{4, 3}, {4, 3}, 4},
-                               {{5, 4}, {3, 2}, 7},
-                               {{640, 400}, {1440, 1080}, 1440},
-                               {{6, 2}, {18, 5}, 20},  // whole multiples with pixels left over from fours
-                               {{7, 3}, {28, 6}, 28}};
     CheckScaledPixels(
-        cases, [](ScreenScaler& s, auto&&... args) { s.Nearest(args...); },
-        [](const ViewImage& in, Size output, int x, int y, int column, uint32_t got) {
-            // Output pixel centre y + 1/2 lies in source row floor((y + 1/2) * in / out).
-            const int row = (2 * y + 1) * in.height / (2 * output.height);
-            ASSERT_EQ(got, At(in, column, row)) << x << "," << y;
-        });
+        NearestCases, [](ScreenScaler& s, auto&&... args) { s.Nearest(args...); }, ExpectSourcePixelUnderTheCentre);
+}
+
+// The distinct rows and the row of each line, put line by line as a display
+// that repeats lines does: the same picture as Nearest.
+TEST(NearestScaledView, RowsRepeatedByLineMakeTheSamePicture) {
+    CheckScaledPixels(
+        NearestCases,
+        [](ScreenScaler& s, const ViewImage& in, int width, int height, uint32_t* out, size_t pitch) {
+            std::vector<uint32_t> rows(pitch * in.height);
+            std::vector<int> rowOfLine;
+            s.NearestRows(in, width, height, rows.data(), pitch, rowOfLine);
+            ASSERT_EQ(rowOfLine.size(), static_cast<size_t>(height));
+            for (int y = 0; y < height; ++y) { std::copy_n(&rows[rowOfLine[y] * pitch], width, out + y * pitch); }
+        },
+        ExpectSourcePixelUnderTheCentre);
 }
 
 // Across the lines, each output line mixes the two source lines whose
