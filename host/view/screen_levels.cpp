@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/view/dac_colour.h"
+#include "host/view/mixed_pixels_permutes.h"
 
 namespace host {
 
@@ -83,6 +84,9 @@ void MixedPixels(const pc::DisplayFrame& frame, const PixelLayout& layout, ViewI
     out.width = frame.width;
     out.height = frame.height / LinesPerRow;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+#if PROCESSOR_MAY_HAVE_AVX512
+    if (MixedPixelsByPermutes()) return MixPixelsByPermutes(frame, layout, out);
+#endif
     uint32_t* pixel = out.pixels.data();
     ForEachMixedSum(frame, [&](uint32_t sum) {
         *pixel++ = red[sum & FieldMask] | green[sum >> FieldBits & FieldMask] | blue[sum >> (2 * FieldBits)];

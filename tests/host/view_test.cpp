@@ -11,6 +11,8 @@
 #include <random>
 
 #include "host/view/dac_colour.h"
+#include "host/view/mixed_pixels_permutes.h"
+#include "host/view/screen_levels.h"
 #include "host/view/screen_scaler.h"
 #include "host/view/text_screen.h"
 
@@ -128,6 +130,30 @@ TEST(View, PixelsAtTheirOwnSizeEqualTheLevelsScaledToIt) {
         EXPECT_EQ(direct.pixels, scaled.pixels) << ViewName(view);
     }
 }
+
+#if PROCESSOR_MAY_HAVE_AVX512
+// 64 pixels at a time by byte permutes: the same pixels as one by one, for
+// widths with and without a part group, every DAC value (top bits too, and
+// sums that saturate) and both layouts.
+TEST(MixedView, BytePermutesGiveTheSamePixelsAsOneByOne) {
+    if (!MixedPixelsByPermutes()) GTEST_SKIP() << "no AVX-512 byte permutes here";
+    std::mt19937 random(12);
+    for (const int width : {320, 64, 100, 7}) {
+        pc::DisplayFrame frame = Graphics(width, 400);
+        for (auto& v : frame.dac) v = static_cast<uint8_t>(random());
+        for (auto& p : frame.pixels) p = static_cast<uint8_t>(random());
+        for (const PixelLayout& layout : {Xrgb8888, RgbaBytes}) {
+            SCOPED_TRACE(testing::Message() << width << " wide, alpha " << layout.alwaysSet);
+            ViewImage permuted, oneByOne;
+            MixedPixels(frame, layout, permuted);
+            KeepMixedPixelsFromPermutes(true);
+            MixedPixels(frame, layout, oneByOne);
+            KeepMixedPixelsFromPermutes(false);
+            EXPECT_EQ(permuted.pixels, oneByOne.pixels);
+        }
+    }
+}
+#endif
 
 TEST(TextView, DrawsTheCellsInTheTextColoursWithTheCursor) {
     pc::DisplayFrame frame;  // text mode
