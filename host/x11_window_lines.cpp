@@ -21,6 +21,15 @@ struct X11WindowLines::Display {
 
 namespace {
 
+// XDestroyImage frees an image's pixels and its extension data, which for a
+// shared image are the segment and our own segment record: neither is
+// Xlib's to free.
+void DestroySharedImage(XImage* image) {
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+}
+
 // A display on another machine refuses the attach with an X error, which
 // must not end the program: noted while the attach is waited for.
 bool attachRefused = false;
@@ -67,8 +76,7 @@ void X11WindowLines::Release() {
     XShmDetach(d.display, &d.segment);
     XSync(d.display, False);
     shmdt(d.segment.shmaddr);
-    d.image->data = nullptr;  // not Xlib's to free
-    XDestroyImage(d.image);
+    DestroySharedImage(d.image);
     d.image = nullptr;
     pixels_ = nullptr;
     width_ = rows_ = 0;
@@ -85,7 +93,7 @@ bool X11WindowLines::Reserve(int width, int rows) {
     void* at = d.segment.shmid >= 0 ? shmat(d.segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
     if (at == reinterpret_cast<void*>(-1)) {
         if (d.segment.shmid >= 0) shmctl(d.segment.shmid, IPC_RMID, nullptr);
-        XDestroyImage(image);
+        DestroySharedImage(image);
         return false;
     }
     d.segment.shmaddr = image->data = static_cast<char*>(at);
@@ -98,8 +106,7 @@ bool X11WindowLines::Reserve(int width, int rows) {
     shmctl(d.segment.shmid, IPC_RMID, nullptr);  // freed once both sides have let go
     if (!attached) {
         shmdt(at);
-        image->data = nullptr;
-        XDestroyImage(image);
+        DestroySharedImage(image);
         return false;
     }
     d.image = image;
