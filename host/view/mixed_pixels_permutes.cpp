@@ -108,6 +108,6 @@ void MixPixelsByPermutes(const pc::DisplayFrame& frame, const PixelLayout& layou
     MixAllRows(frame, tables, layout, out);
 }
 
-#endif
-
 }  // namespace host
+
+#endif  // PROCESSOR_MAY_HAVE_AVX512
