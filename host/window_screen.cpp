@@ -1,5 +1,6 @@
 #include "host/window_screen.h"
 
+#include <cstring>
 #include <utility>
 
 namespace host {
@@ -21,6 +22,13 @@ void Bars(int w, int h, const SDL_Rect& area, SDL_Rect bars[2]) {
     } else {
         bars[0] = {0, 0, w, area.y};
         bars[1] = {0, area.y + area.h, w, h - area.y - area.h};
+    }
+}
+
+void CopyRows(const ViewImage& image, uint32_t* out, size_t pitch) {
+    const auto width = static_cast<size_t>(image.width);
+    for (int y = 0; y < image.height; ++y, out += pitch) {
+        std::memcpy(out, &image.pixels[y * width], width * sizeof(uint32_t));
     }
 }
 
@@ -109,11 +117,14 @@ bool WindowScreen::PresentOnLines(bool whole) {
     const SDL_Rect area = FourByThreeRect(w, h);
     if (area.w <= 0 || area.h <= 0) return true;
     const bool mixing = fineLines_ && !WholeMultiple(area, image_);
-    if (!lines_->Reserve(area.w, mixing ? area.h : image_.height)) {
+    const bool scaled = !mixing && lines_->CanScale();
+    if (!lines_->Reserve(scaled ? image_.width : area.w, mixing ? area.h : image_.height)) {
         lines_.reset();
         return PresentOnSurface(true);
     }
-    if (mixing) {
+    if (scaled) {
+        CopyRows(image_, lines_->rows(), lines_->pitch());
+    } else if (mixing) {
         scaler_.MixingLines(image_, area.w, area.h, lines_->rows(), lines_->pitch());
         rowOfLine_.resize(static_cast<size_t>(area.h));
         for (int y = 0; y < area.h; ++y) rowOfLine_[y] = y;
@@ -125,7 +136,11 @@ bool WindowScreen::PresentOnLines(bool whole) {
         Bars(w, h, area, bars);
         lines_->Clear(bars, 2);
     }
-    lines_->Put(area.x, area.y, area.w, rowOfLine_);
+    if (scaled) {
+        lines_->PutScaled(image_.width, image_.height, area);
+    } else {
+        lines_->Put(area.x, area.y, area.w, rowOfLine_);
+    }
     drawnWidth_ = w;
     drawnHeight_ = h;
     return true;

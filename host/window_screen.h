@@ -4,9 +4,10 @@
 // a whole multiple of the texture, linear filtering elsewhere. Without one
 // (a virtual X display, no GL but one that draws on the CPU), the view is
 // scaled on this side: SDL's software renderer would only copy a texture
-// into the window's surface, one pass more over every pixel. On X11 into
-// memory shared with the display, the picture's distinct rows only, which the
-// display repeats over their lines (X11WindowLines); elsewhere straight into
+// into the window's surface, one pass more over every pixel. On X11 through
+// memory shared with the display (X11WindowLines): the view as it is, which
+// the display scales where it has RENDER, or else the picture's distinct
+// rows, which the display repeats over their lines; elsewhere straight into
 // the window's own surface. Nearest pixels, but for the scanline view's
 // one-pixel lines, mixed linearly across (ScreenScaler).
 #pragma once

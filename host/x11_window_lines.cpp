@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -17,6 +18,16 @@ struct X11WindowLines::Display {
     GC gc;
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
+    // For scaling by the display: the window's and its pixels' format (null
+    // without RENDER), and a pixmap of the picture's size the image goes to
+    // first.
+    XRenderPictFormat* format = nullptr;
+    Picture windowPicture = None;
+    Pixmap pixmap = None;
+    Picture pixmapPicture = None;
+    int pixmapWidth = 0;
+    int pixmapHeight = 0;
+    SDL_Rect scaledArea{};
 };
 
 namespace {
@@ -57,6 +68,12 @@ std::unique_ptr<X11WindowLines> X11WindowLines::For(SDL_Window* window) {
     shown->visual = attributes.visual;
     shown->depth = attributes.depth;
     shown->gc = XCreateGC(display, shown->window, 0, nullptr);
+    int renderEvents = 0, renderErrors = 0;
+    if (XRenderQueryExtension(display, &renderEvents, &renderErrors)) {
+        shown->format = XRenderFindVisualFormat(display, shown->visual);
+        if (shown->format)
+            shown->windowPicture = XRenderCreatePicture(display, shown->window, shown->format, 0, nullptr);
+    }
     auto lines = std::unique_ptr<X11WindowLines>(new X11WindowLines(std::move(shown)));
     // One small image first: a display that cannot share memory is found now.
     if (!lines->Reserve(1, 1)) return nullptr;
@@ -67,7 +84,19 @@ X11WindowLines::X11WindowLines(std::unique_ptr<Display> display) : display_(std:
 
 X11WindowLines::~X11WindowLines() {
     Release();
+    ReleaseScaling();
+    if (display_->windowPicture != None) XRenderFreePicture(display_->display, display_->windowPicture);
     XFreeGC(display_->display, display_->gc);
+}
+
+void X11WindowLines::ReleaseScaling() {
+    Display& d = *display_;
+    if (d.pixmap == None) return;
+    XRenderFreePicture(d.display, d.pixmapPicture);
+    XFreePixmap(d.display, d.pixmap);
+    d.pixmap = None;
+    d.pixmapPicture = None;
+    d.pixmapWidth = d.pixmapHeight = 0;
 }
 
 void X11WindowLines::Release() {
@@ -138,6 +167,36 @@ void X11WindowLines::Put(int x, int top, int width, const std::vector<int>& rowO
                      static_cast<unsigned>(run), False);
         y += run;
     }
+    XSync(d.display, False);
+}
+
+bool X11WindowLines::CanScale() const { return display_->windowPicture != None; }
+
+// The picture goes into a pixmap of its size, which the display samples
+// through a transform from the window's area back to it.
+void X11WindowLines::PutScaled(int width, int height, const SDL_Rect& area) {
+    Display& d = *display_;
+    if (d.pixmapWidth != width || d.pixmapHeight != height) {
+        ReleaseScaling();
+        d.pixmap = XCreatePixmap(d.display, d.window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                 static_cast<unsigned>(d.depth));
+        d.pixmapPicture = XRenderCreatePicture(d.display, d.pixmap, d.format, 0, nullptr);
+        XRenderSetPictureFilter(d.display, d.pixmapPicture, FilterNearest, nullptr, 0);
+        d.pixmapWidth = width;
+        d.pixmapHeight = height;
+        d.scaledArea = {};
+    }
+    if (d.scaledArea.w != area.w || d.scaledArea.h != area.h) {
+        XTransform toPicture = {{{XDoubleToFixed(static_cast<double>(width) / area.w), 0, 0},
+                                 {0, XDoubleToFixed(static_cast<double>(height) / area.h), 0},
+                                 {0, 0, XDoubleToFixed(1)}}};
+        XRenderSetPictureTransform(d.display, d.pixmapPicture, &toPicture);
+        d.scaledArea = area;
+    }
+    XShmPutImage(d.display, d.pixmap, d.gc, d.image, 0, 0, 0, 0, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), False);
+    XRenderComposite(d.display, PictOpSrc, d.pixmapPicture, None, d.windowPicture, 0, 0, 0, 0, area.x, area.y,
+                     static_cast<unsigned>(area.w), static_cast<unsigned>(area.h));
     XSync(d.display, False);
 }
 

@@ -3,7 +3,9 @@
 // distinct rows is written once, and the display repeats it over the lines
 // that show it (a mixed view's row covers five or six lines of the window).
 // Only the rows are filled on this side; the X server copies the lines, as
-// a GPU's scaler would.
+// a GPU's scaler would. Where the display has the RENDER extension, it also
+// scales a whole picture of the view's own size (PutScaled), so this side
+// fills no more than that picture.
 #pragma once
 #include <SDL.h>
 
@@ -35,10 +37,18 @@ public:
     // again.
     void Put(int x, int top, int width, const std::vector<int>& rowOfLine);
 
+    // Whether the display scales (PutScaled may be called).
+    bool CanScale() const;
+    // The image's first `height` rows of `width` pixels scaled by the display
+    // into `area` of the window, nearest pixels; returns when the display has
+    // taken them.
+    void PutScaled(int width, int height, const SDL_Rect& area);
+
 private:
     struct Display;
     explicit X11WindowLines(std::unique_ptr<Display> display);
     void Release();
+    void ReleaseScaling();
 
     std::unique_ptr<Display> display_;
     uint32_t* pixels_ = nullptr;

@@ -15,9 +15,9 @@
 # its tests in a real browser.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox console-setup-linux
-          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg xvfb
+packages=(cmake ninja-build g++ pkg-config binutils libsdl2-dev libx11-dev libxext-dev libxrender-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libopenmpt-dev openmpt123 hyperfine sox
+          console-setup-linux libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg xvfb
           nasm dosbox xauth xdotool clang-14 libclang-rt-14-dev)
 if [ "${1:-}" = "--web" ]; then
   shift

@@ -68,10 +68,14 @@ BYTE_PERMUTES void StoreQuarter(const __m512i (&scaled)[3], const __m128i (&shif
 BYTE_PERMUTES void MixGroup(const uint8_t* const (&lines)[LinesPerRow], int count, const Tables& tables,
                             const __m128i (&shifts)[3], __m512i alwaysSet, uint32_t* out) {
     const __mmask64 valid = _cvtu64_mask64(count >= Lanes ? ~uint64_t{0} : (uint64_t{1} << count) - 1);
-    __m512i sums[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
-    for (const uint8_t* line : lines) {
-        const __m512i indices = _mm512_maskz_loadu_epi8(valid, line);
+    // Unrolled by hand: GCC keeps the sums in memory if it loops over them.
+    __m512i sums[3];
+    for (int c = 0; c < 3; ++c) sums[c] = _mm512_setzero_si512();
+#pragma GCC unroll 3
+    for (int l = 0; l < LinesPerRow; ++l) {
+        const __m512i indices = _mm512_maskz_loadu_epi8(valid, lines[l]);
         const __mmask64 upperHalf = _mm512_movepi8_mask(indices);
+#pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) sums[c] = _mm512_add_epi8(sums[c], LookUp(tables.component[c], indices, upperHalf));
     }
     const __m512i scale = _mm512_load_si512(tables.scaled);
