@@ -1,113 +1,122 @@
 #include "host/png_writer.h"
 
-#include <png.h>
-#include <zlib.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "host/png_deflate.h"
 #include "host/replacing_file.h"
 
 namespace host {
 
 namespace {
 
-// libpng's own handlers print; the caller reports a failure once, itself.
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void QuietWarning(png_structp, png_const_charp) {}
+constexpr uint8_t IndexedColour = 3;
+constexpr uint8_t RgbColour = 2;
+constexpr uint8_t SubFilter = 1;  // each byte less the same component of the pixel on its left
 
-// libpng and zlib ask for the same few blocks for every file (the deflate
-// window and tables, about 270 KB). Handed back to the C library, their
-// pages go back to the system and are faulted in again at the next file,
-// which with several threads writing costs as much as the compression; so
-// each thread keeps the blocks for its next file.
-class BlockCache {
-public:
-    BlockCache() { kept_.reserve(MaxKept); }
-    ~BlockCache() {
-        for (Header* block : kept_) std::free(block);
-    }
-    BlockCache(const BlockCache&) = delete;
-    BlockCache& operator=(const BlockCache&) = delete;
-
-    void* Take(size_t size) {
-        for (Header*& block : kept_) {
-            if (block->size != size) continue;
-            Header* taken = block;
-            block = kept_.back();
-            kept_.pop_back();
-            return taken + 1;
+// Eight bytes a step (slicing by eight): table k gives the remainder of a
+// byte followed by k zero bytes.
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][n] = c;
         }
-        auto* block = static_cast<Header*>(std::malloc(sizeof(Header) + size));
-        if (!block) return nullptr;
-        block->size = size;
-        return block + 1;
-    }
-
-    void Give(void* memory) {
-        if (!memory) return;
-        Header* block = static_cast<Header*>(memory) - 1;
-        if (kept_.size() < MaxKept) {
-            kept_.push_back(block);
-        } else {
-            std::free(block);
+        for (uint32_t n = 0; n < 256; ++n) {
+            for (int k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
         }
+        return t;
+    }();
+    uint32_t crc = ~0u;
+    for (; size >= 8; size -= 8, data += 8) {
+        const uint32_t low =
+            crc ^ (uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24);
+        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^ tables[4][low >> 24] ^
+              tables[3][data[4]] ^ tables[2][data[5]] ^ tables[1][data[6]] ^ tables[0][data[7]];
     }
+    for (; size > 0; --size) crc = tables[0][(crc ^ *data++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
 
-private:
-    struct alignas(std::max_align_t) Header {
-        size_t size;
-    };
-    static constexpr size_t MaxKept = 32;  // more than one file's blocks
-    std::vector<Header*> kept_;
-};
+void PutBigEndian32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
 
-thread_local BlockCache blocks;
+// A chunk whose data the caller has appended to `out` after BeginChunk.
+size_t BeginChunk(std::vector<uint8_t>& out, const char* type) {
+    PutBigEndian32(out, 0);  // the length, set by EndChunk
+    out.insert(out.end(), type, type + 4);
+    return out.size() - 4;
+}
 
-png_voidp TakeBlock(png_structp, png_alloc_size_t size) { return blocks.Take(size); }
-void GiveBlock(png_structp, png_voidp memory) { blocks.Give(memory); }
+void EndChunk(std::vector<uint8_t>& out, size_t typeAt) {
+    const auto length = static_cast<uint32_t>(out.size() - typeAt - 4);
+    for (int i = 0; i < 4; ++i) out[typeAt - 4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    PutBigEndian32(out, Crc32(&out[typeAt], out.size() - typeAt));
+}
 
-// One 8-bit PNG; `palette` is given for the indexed colour type only. It
-// appears under its name only once it is complete.
-bool WritePng(const std::string& path, int width, int height, int colourType, const png_color* palette,
-              const uint8_t* rows, size_t rowBytes, std::string* error) {
+// Rows of `rowBytes` bytes, `pixelBytes` a pixel, each after its filter byte.
+// 16 bytes at a time in the compiler's vectors, which it does not find from
+// the loop alone at this optimisation level.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+void FilterRow(const uint8_t* row, size_t rowBytes, size_t pixelBytes, uint8_t* out) {
+    size_t i = std::min(pixelBytes, rowBytes);
+    std::memcpy(out, row, i);
+    for (; i + 16 <= rowBytes; i += 16) {
+        Bytes16 here, left;
+        std::memcpy(&here, row + i, 16);
+        std::memcpy(&left, row + i - pixelBytes, 16);
+        const Bytes16 difference = here - left;
+        std::memcpy(out + i, &difference, 16);
+    }
+    for (; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(row[i] - row[i - pixelBytes]);
+}
+
+void FilterRows(const uint8_t* rows, size_t rowBytes, int height, size_t pixelBytes, std::vector<uint8_t>& filtered) {
+    filtered.resize(static_cast<size_t>(height) * (rowBytes + 1));
+    uint8_t* out = filtered.data();
+    for (int y = 0; y < height; ++y, rows += rowBytes, out += rowBytes + 1) {
+        out[0] = SubFilter;
+        FilterRow(rows, rowBytes, pixelBytes, out + 1);
+    }
+}
+
+// One 8-bit PNG; `palette` (8-bit RGB) for the indexed colour type only. It
+// appears under its name only once it is complete. Chosen for speed: on the
+// screen's long runs of one colour, the difference from the left pixel and
+// runs of one byte make small files at a fraction of zlib's time.
+bool WritePng(const std::string& path, int width, int height, uint8_t colourType, const std::vector<uint8_t>& palette,
+              const uint8_t* rows, size_t pixelBytes, std::string* error) {
+    const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+    // Both kept for the thread's next file, whose blocks would otherwise come
+    // from the system with their pages to fault in again.
+    thread_local std::vector<uint8_t> filtered, file;
+    FilterRows(rows, rowBytes, height, pixelBytes, filtered);
+    file.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    size_t chunk = BeginChunk(file, "IHDR");
+    PutBigEndian32(file, static_cast<uint32_t>(width));
+    PutBigEndian32(file, static_cast<uint32_t>(height));
+    file.insert(file.end(), {8, colourType, 0, 0, 0});
+    EndChunk(file, chunk);
+    if (!palette.empty()) {
+        chunk = BeginChunk(file, "PLTE");
+        file.insert(file.end(), palette.begin(), palette.end());
+        EndChunk(file, chunk);
+    }
+    chunk = BeginChunk(file, "IDAT");
+    AppendRunLengthZlib(filtered.data(), filtered.size(), file);
+    EndChunk(file, chunk);
+    EndChunk(file, BeginChunk(file, "IEND"));
     ReplacingFile replacing(path);
-    FILE* file = replacing.Open();
-    if (!file) {
-        if (error) *error = replacing.error();
-        return false;
-    }
-    // The whole file in one write rather than a write per 4 KiB.
-    thread_local std::vector<char> buffer(1 << 17);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning, nullptr,
-                                                TakeBlock, GiveBlock);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_init_io(png, file);
-    // Chosen for speed: on the screen's long runs of one colour, the
-    // difference from the left pixel and run-length matching take a fifth of
-    // the default's time and make smaller files than it does.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, rows + static_cast<size_t>(y) * rowBytes);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (replacing.Commit()) return true;
-    if (error) *error = replacing.error();
+    FILE* out = replacing.Open();
+    if (out && std::fwrite(file.data(), 1, file.size(), out) == file.size() && replacing.Commit()) return true;
+    if (error) *error = replacing.error().empty() ? "cannot write " + path : replacing.error();
     return false;
 }
 
@@ -115,21 +124,15 @@ bool WritePng(const std::string& path, int width, int height, int colourType, co
 
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::array<uint8_t, 768>& palette, std::string* error) {
-    png_color colours[256];
-    for (int c = 0; c < 256; ++c) {
-        colours[c].red = ScaleDacComponent(palette[c * 3]);
-        colours[c].green = ScaleDacComponent(palette[c * 3 + 1]);
-        colours[c].blue = ScaleDacComponent(palette[c * 3 + 2]);
-    }
-    return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, colours, pixels.data(), static_cast<size_t>(width),
-                    error);
+    std::vector<uint8_t> colours(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) colours[i] = ScaleDacComponent(palette[i]);
+    return WritePng(path, width, height, IndexedColour, colours, pixels.data(), 1, error);
 }
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<RgbPixel>& pixels,
                  std::string* error) {
     static_assert(sizeof(RgbPixel) == 3);
-    return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, reinterpret_cast<const uint8_t*>(pixels.data()),
-                    static_cast<size_t>(width) * 3, error);
+    return WritePng(path, width, height, RgbColour, {}, reinterpret_cast<const uint8_t*>(pixels.data()), 3, error);
 }
 
 }  // namespace host
