@@ -45,8 +45,8 @@ const std::array<uint8_t, MaxRun + 1>& LengthSymbolIndex() {
 // The order in which the code length code's own lengths are sent.
 constexpr std::array<uint8_t, 19> CodeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// Bits into `out`, which it grows by `room` bytes at a time: the most a
-// block's bits can take is known before it is written.
+// Bits into `out`, grown by MakeRoom before each block: the most a block's
+// bits can take is known before it is written.
 class BitWriter {
 public:
     explicit BitWriter(std::vector<uint8_t>& out) : out_(out), at_(out.size()) {}
@@ -250,14 +250,14 @@ std::vector<std::pair<uint8_t, uint8_t>> CodeLengthSymbols(const std::vector<uin
 
 constexpr std::array<uint8_t, 19> CodeLengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
 
-// One block with codes of its own; the only distance is one byte back.
 // The symbol of each token: a literal's own, a run's length symbol.
 const std::array<uint16_t, RunToken + MaxRun + 1>& SymbolOfToken() {
     static const auto table = [] {
         std::array<uint16_t, RunToken + MaxRun + 1> t{};
         for (int literal = 0; literal < RunToken; ++literal) t[literal] = static_cast<uint16_t>(literal);
-        for (int run = MinRun; run <= MaxRun; ++run)
+        for (int run = MinRun; run <= MaxRun; ++run) {
             t[RunToken + run] = static_cast<uint16_t>(257 + LengthSymbolIndex()[run]);
+        }
         return t;
     }();
     return table;
