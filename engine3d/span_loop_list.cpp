@@ -16,8 +16,6 @@ namespace engine3d {
 
 namespace {
 
-using lanes::Words;
-
 constexpr int32_t RowLimit = 133;
 
 // Every span writes a whole group of entries and keeps as many as it has
@@ -27,54 +25,40 @@ constexpr int32_t ListCapacity = 2048;
 // Drawn in rounds of four entries; the last round is filled up.
 constexpr int32_t RoundEntries = 4;
 
-// Each pixel's buffer position and packed texture coordinate.
-PROGRAM_STATE uint16_t ListedPosition[ListCapacity + RoundEntries];
-PROGRAM_STATE uint32_t ListedCoord[ListCapacity + RoundEntries];
+// Each pixel as one entry: its buffer position in the lower half, its
+// texel's address (as FacePixel finds it) in the upper half, so that the
+// drawing loop makes one load per pixel and no vector extraction.
+PROGRAM_STATE uint32_t ListedPixel[ListCapacity + RoundEntries];
 PROGRAM_STATE int32_t ListedCount;
 PROGRAM_STATE const uint8_t* ListedTexture;
 
-constexpr lanes::HalfWords GroupLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+// A group's eight entries side by side: two SSE2 vectors, or one AVX2 one.
+typedef uint32_t GroupWords __attribute__((vector_size(32)));
 
-// FacePixel's texel addresses of four packed coordinates.
-Words TexelAddresses(Words coord) { return ((coord << 1) & 0xFE00) | (coord >> 23); }
+constexpr GroupWords GroupLanes = {0, 1, 2, 3, 4, 5, 6, 7};
 
-// Added to a span's first coordinate for the pixels of a group.
-struct GroupSteps {
-    Words first, second;
-};
-
-// 0, 1, 2 and 3 steps, then 4 to 7.
-GroupSteps StepsOf(uint32_t pixelStep) {
-    const Words once = Words{} + pixelStep;
-    const Words first = (once & Words{0, ~0u, 0, ~0u}) + ((once << 1) & Words{0, 0, ~0u, ~0u});
-    return GroupSteps{first, first + (once << 2)};
-}
-
-void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupSteps& steps) {
-    const lanes::HalfWords positions = static_cast<uint16_t>(start) + GroupLanes;
-    const Words first = coord + steps.first, second = coord + steps.second;
-    std::memcpy(&ListedPosition[at], &positions, sizeof positions);
-    std::memcpy(&ListedCoord[at], &first, sizeof first);
-    std::memcpy(&ListedCoord[at + 4], &second, sizeof second);
+// Each entry of a group from the span's first coordinate and position;
+// steps are 0 to 7 pixel steps. The texel address is FacePixel's: V bits
+// 8..14 above U bits 7..15.
+void ListGroup(int32_t at, int32_t start, uint32_t coord, const GroupWords& steps) {
+    const GroupWords coords = coord + steps;
+    const GroupWords addresses = ((coords << 17) & 0xFE000000) | ((coords >> 7) & 0x01FF0000);
+    const GroupWords entries = addresses | (static_cast<uint32_t>(start) + GroupLanes);
+    std::memcpy(&ListedPixel[at], &entries, sizeof entries);
 }
 
 void DrawList() {
     const int32_t count = ListedCount;
     if (count == 0) return;
-    for (int32_t k = 0; k < RoundEntries; ++k) {
-        ListedPosition[count + k] = ListedPosition[count - 1];
-        ListedCoord[count + k] = ListedCoord[count - 1];
-    }
+    for (int32_t k = 0; k < RoundEntries; ++k) ListedPixel[count + k] = ListedPixel[count - 1];
     const uint8_t* texture = ListedTexture;
     uint8_t* const buffer = surfaces::BackgroundBuffer;
     for (int32_t i = 0; i < count; i += RoundEntries) {
-        Words coords;
-        std::memcpy(&coords, &ListedCoord[i], sizeof coords);
-        const Words address = TexelAddresses(coords);
-        buffer[ListedPosition[i]] = static_cast<uint8_t>(texture[address[0]] + FaceColourOffset);
-        buffer[ListedPosition[i + 1]] = static_cast<uint8_t>(texture[address[1]] + FaceColourOffset);
-        buffer[ListedPosition[i + 2]] = static_cast<uint8_t>(texture[address[2]] + FaceColourOffset);
-        buffer[ListedPosition[i + 3]] = static_cast<uint8_t>(texture[address[3]] + FaceColourOffset);
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < RoundEntries; ++k) {
+            const uint32_t pixel = ListedPixel[i + k];
+            buffer[pixel & 0xFFFF] = static_cast<uint8_t>(texture[pixel >> 16] + FaceColourOffset);
+        }
     }
     ListedCount = 0;
 }
@@ -89,7 +73,7 @@ int32_t DrawListFrom(int32_t at) {
 // returns the entries then listed, with room left for a group in each row
 // of a face.
 int32_t ListLongSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep,
-                     const GroupSteps& steps) {
+                     const GroupWords& steps) {
     for (int32_t done = 0; done < count; done += GroupPixels) {
         if (at > ListCapacity - GroupPixels) at = DrawListFrom(at);
         ListGroup(at, start + done, coord, steps);
@@ -102,7 +86,7 @@ int32_t ListLongSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, u
 
 // As ListLongSpan; nothing for a count of 0 or less.
 inline int32_t ListSpan(int32_t at, int32_t start, int32_t count, uint32_t coord, uint32_t pixelStep,
-                        const GroupSteps& steps) {
+                        const GroupWords& steps) {
     if (count > GroupPixels) return ListLongSpan(at, start, count, coord, pixelStep, steps);
     ListGroup(at, start, coord, steps);
     const int32_t next = at + count;
@@ -119,7 +103,7 @@ int32_t ListFaceRows(const BatchRows& rows, int f, int32_t at) {
                                 {rows.bottomLeft[f], rows.bottomRight[f], rows.bottomCoord[f]}};
     const uint32_t pixelStep = rows.pixelStep[f];
     const int32_t count = rows.count[f], topRows = rows.topRows[f], firstRow = rows.firstRow[f];
-    const GroupSteps group = StepsOf(pixelStep);
+    const GroupWords group = GroupLanes * pixelStep;
     if (at > ListCapacity - GroupPixels * count) at = DrawListFrom(at);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t start = left >> 16;
