@@ -33,6 +33,10 @@ void ListObjectFaces(const uint16_t* mesh);
 // where the machine has them (ENGINE_FACE_LANES).
 void ListObjectFacesInLanes(const uint16_t* mesh);
 
+// The same, eight faces at a time: the walk's way where the machine has
+// AVX-512 (MachineHasAvx512, only where ENGINE_WIDE_INSTRUCTIONS).
+void ListObjectFacesInEight(const uint16_t* mesh);
+
 void AppendFaceListEnd();
 
 }  // namespace engine3d

@@ -1,44 +1,17 @@
 #include "engine3d/face_list.h"
 
-#include "engine3d/rasteriser_lanes.h"
+#include "engine3d/face_list_records.h"
 
 #if ENGINE_FACE_LANES
 
 #include <cstring>
 
-#include "engine3d/frame_vertices.h"
 #include "engine3d/mesh_block.h"
 #include "engine3d/object_table.h"
-#include "platform/program_data.h"
 
 namespace engine3d {
 
 namespace {
-
-// Each projected vertex as one 8-byte record: screen x, screen y and depth
-// key in 16-bit lanes, then 0, so that one load brings all a face needs.
-PROGRAM_STATE uint64_t VertexRecord[MaxFrameVertices];
-
-void PackVertexRecords(int first, int end) {
-    const __m128i zero = _mm_setzero_si128();
-    int g = first;
-    for (; g + 8 <= end; g += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ScreenX[g]));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ScreenY[g]));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&DepthKey[g]));
-        const __m128i xyLow = _mm_unpacklo_epi16(x, y), xyHigh = _mm_unpackhi_epi16(x, y);
-        const __m128i dLow = _mm_unpacklo_epi16(d, zero), dHigh = _mm_unpackhi_epi16(d, zero);
-        auto* out = reinterpret_cast<__m128i*>(&VertexRecord[g]);
-        _mm_storeu_si128(out, _mm_unpacklo_epi32(xyLow, dLow));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(xyLow, dLow));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(xyHigh, dHigh));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(xyHigh, dHigh));
-    }
-    for (; g < end; ++g) {
-        VertexRecord[g] = uint64_t{static_cast<uint16_t>(ScreenX[g])} |
-                          uint64_t{static_cast<uint16_t>(ScreenY[g])} << 16 | uint64_t{DepthKey[g]} << 32;
-    }
-}
 
 // The records of two faces' corner (1 to 3, as the face words), one per
 // 64-bit half, from their frame vertex numbers in 16-bit lanes.
@@ -99,14 +72,6 @@ FacePair ShapePair(const uint16_t* faceWords, const LaneRule& rule) {
     const __m128i records =
         _mm_or_si128(_mm_andnot_si128(topWord, _mm_or_si128(references, slot)), _mm_and_si128(topWord, depthSum));
     return FacePair{records, signs, _mm_movemask_epi8(projected)};
-}
-
-// Writes the face of one 64-bit record to slot k, as the plain listing does.
-void WriteFace(uint64_t record, int k) {
-    const auto references = static_cast<uint32_t>(record);
-    std::memcpy(&FaceRecords[k][0], &references, 4);
-    FaceRecords[k][2] = static_cast<uint16_t>(record >> 32);
-    FaceList[k] = (static_cast<uint32_t>(record >> 32) & 0xFFFF0000u) | static_cast<uint32_t>(k);
 }
 
 }  // namespace

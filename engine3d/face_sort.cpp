@@ -1,5 +1,7 @@
 #include "engine3d/face_sort.h"
 
+#include "engine3d/face_sort_keys.h"
+#include "engine3d/rasteriser_lanes.h"
 #include "platform/program_data.h"
 
 namespace engine3d {
@@ -8,25 +10,21 @@ PROGRAM_STATE uint32_t SortScratch[SortScratchCapacity];
 
 namespace {
 
-// The key is bits 21..31 of an entry (bits 5..15 of its DepthSum). Eleven
-// stable binary passes, one per key bit from bit 21 up, order the entries
-// exactly as a stable sort on the whole key. A stable counting pass gives
-// that same order: one pass when the keys of the list span at most 64
+// Eleven stable binary passes, one per key bit from bit 21 up, order the
+// entries exactly as a stable sort on the whole key. A stable counting pass
+// gives that same order: one pass when the keys of the list span at most 64
 // values (a single object's faces do), else two, on the key's lower six and
 // upper five bits.
-constexpr int FirstKeyBit = 21;
 constexpr int LowDigitBits = 6;
 constexpr int HighDigitBits = 5;
 constexpr int MaxBuckets = 1 << LowDigitBits;
 
-uint32_t KeyOf(uint32_t entry) { return entry >> FirstKeyBit; }
-
-// The entries before the end marker: the first entry whose lower half has
-// bit 15 set, at most FaceCount of them.
-int ListedEntries() {
-    int n = 0;
-    while (n < FaceCount && (FaceList[n] & FaceListEndBit) == 0) ++n;
-    return n;
+ListedKeys ListKeys() {
+#if ENGINE_FACE_LANES
+    return ListedKeysInLanes();
+#else
+    return ListedKeysOneByOne();
+#endif
 }
 
 // A digit of an entry: ((entry >> shift) - offset) & mask.
@@ -54,15 +52,9 @@ void CountingPass(const uint32_t* from, uint32_t* to, int n, Digit digit) {
 
 void SortFaceList() {
     if (FaceCount == 0) return;
-    const int n = ListedEntries();
-    // From the widest span down, not from entry 0: every entry is read
-    // through an index, as the list may lie beyond a 16-bit displacement.
-    uint32_t lowest = KeyOf(0xFFFFFFFF), highest = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t key = KeyOf(FaceList[i]);
-        lowest = key < lowest ? key : lowest;
-        highest = key > highest ? key : highest;
-    }
+    const ListedKeys keys = ListKeys();
+    const int n = keys.count;
+    const uint32_t lowest = keys.lowest, highest = keys.highest;
     if (highest - lowest < MaxBuckets) {
         CountingPass(FaceList, SortScratch, n, Digit{FirstKeyBit, lowest, MaxBuckets - 1});
         for (int i = 0; i < n; ++i) FaceList[i] = SortScratch[i];

@@ -53,7 +53,13 @@ void WalkObjectTable() {
 #endif
         // Its frame vertex numbers are reused by the next object.
         if (object.mode == ModeTransformOnly) continue;
-#if ENGINE_FACE_LANES
+#if ENGINE_WIDE_INSTRUCTIONS
+        if (MachineHasAvx512()) {
+            ListObjectFacesInEight(mesh);
+        } else {
+            ListObjectFacesInLanes(mesh);
+        }
+#elif ENGINE_FACE_LANES
         ListObjectFacesInLanes(mesh);
 #else
         ListObjectFaces(mesh);

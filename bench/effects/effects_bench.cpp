@@ -23,6 +23,7 @@
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser.h"
 #include "engine3d/transform.h"
+#include "engine3d/wide_instructions.h"
 #include "surfaces/background_buffer.h"
 #include "surfaces/rgb_buffer.h"
 #include "surfaces/rix_image.h"
@@ -196,6 +197,17 @@ void TransformVerticesOneByOne(benchmark::State& state) { WalkStage<engine3d::Tr
 BENCHMARK(TransformVerticesOneByOne);
 void ListFaces(benchmark::State& state) { WalkStage<engine3d::ListObjectFacesInLanes>(state); }
 BENCHMARK(ListFaces);
+#if ENGINE_WIDE_INSTRUCTIONS
+// The walk's way where the machine has AVX-512.
+void ListFacesInEight(benchmark::State& state) {
+    if (!engine3d::MachineHasAvx512()) {
+        state.SkipWithError("no AVX-512");
+        return;
+    }
+    WalkStage<engine3d::ListObjectFacesInEight>(state);
+}
+BENCHMARK(ListFacesInEight);
+#endif
 void ListFacesOneByOne(benchmark::State& state) { WalkStage<engine3d::ListObjectFaces>(state); }
 BENCHMARK(ListFacesOneByOne);
 

@@ -1,6 +1,7 @@
-// The faces listed two at a time in lanes (the walk's way where the machine
-// has them) against the faces listed one by one, field for field: over the
-// show's own motion and over meshes made for the awkward cases.
+// The faces listed in lanes, two at a time and eight at a time (the walk's
+// ways where the machine has them), against the faces listed one by one,
+// field for field: over the show's own motion and over meshes made for the
+// awkward cases.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 #include "engine3d/meshes.h"
 #include "engine3d/object_walk.h"
 #include "engine3d/rasteriser_lanes.h"
+#include "engine3d/wide_instructions.h"
 #include "engine_fixture.h"
 
 #if ENGINE_FACE_LANES
@@ -44,10 +46,13 @@ struct ListingState {
     }
 };
 
-// Both ways from the same state; where they first differ, if anywhere.
-::testing::AssertionResult ListTheSame(const uint16_t* mesh) {
-    const auto [expected, got] = BothWays<ListingState>([mesh] { engine3d::ListObjectFaces(mesh); },
-                                                        [mesh] { engine3d::ListObjectFacesInLanes(mesh); });
+using ListingWay = void (*)(const uint16_t*);
+
+// One by one and the lane way from the same state; where they first differ,
+// if anywhere.
+::testing::AssertionResult ListTheSameWay(const uint16_t* mesh, ListingWay way) {
+    const auto [expected, got] =
+        BothWays<ListingState>([mesh] { engine3d::ListObjectFaces(mesh); }, [mesh, way] { way(mesh); });
     if (got.count != expected.count) {
         return ::testing::AssertionFailure() << "FaceCount " << got.count << " instead of " << expected.count;
     }
@@ -68,6 +73,26 @@ struct ListingState {
             return ::testing::AssertionFailure()
                    << "list entry " << k << ": " << got.list[k] << " instead of " << expected.list[k];
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The lane ways of this machine: two, and eight where it has AVX-512.
+std::vector<ListingWay> LaneWays() {
+    std::vector<ListingWay> ways{engine3d::ListObjectFacesInLanes};
+#if ENGINE_WIDE_INSTRUCTIONS
+    if (engine3d::MachineHasAvx512()) ways.push_back(engine3d::ListObjectFacesInEight);
+#endif
+    return ways;
+}
+
+// Each lane way from the same state.
+::testing::AssertionResult ListTheSame(const uint16_t* mesh) {
+    const ListingState before = ListingState::Now();
+    for (const ListingWay way : LaneWays()) {
+        before.Restore();
+        auto result = ListTheSameWay(mesh, way);
+        if (!result) return result << (way == engine3d::ListObjectFacesInLanes ? " in two" : " in eight");
     }
     return ::testing::AssertionSuccess();
 }
@@ -110,7 +135,8 @@ TEST_F(FaceListEqualityTest, ShowMotionListsAsOneByOne) {
 // products and depth sums that wrap), vertex references past the mesh's
 // vertices or the frame's, references that are not multiples of 4, the
 // frame nearly full of faces or of vertices, and every cull sense and
-// material base.
+// material base. The list filling up is tried often, so that it fills at
+// every place among a few faces.
 TEST_F(FaceListEqualityTest, AwkwardMeshesListAsOneByOne) {
     const struct {
         const char* what;
@@ -120,6 +146,8 @@ TEST_F(FaceListEqualityTest, AwkwardMeshesListAsOneByOne) {
         uint16_t faceCount;
         int referenceRange;  // references drawn from 0 .. referenceRange - 1
         bool stray;          // references with low bits set
+        int trials = 8;
+        int countSpread = 1;  // trial t starts at faceCount - t % countSpread
     } cases[] = {
         {"no faces", 0, 3, 0, 0, 3, false},
         {"one face", 1, 3, 0, 0, 3, false},
@@ -131,12 +159,13 @@ TEST_F(FaceListEqualityTest, AwkwardMeshesListAsOneByOne) {
         {"the first vertex past the frame's", 20, 10, engine3d::MaxFrameVertices, 0, 10, false},
         {"far past the frame's", 20, 10, 40000, 0, 10, false},
         {"the list nearly full", 61, 20, 0, engine3d::MaxListedFaces - 9, 20, false},
+        {"the list filling up within a few faces", 30, 20, 0, engine3d::MaxListedFaces - 1, 20, false, 256, 9},
         {"the list full", 10, 20, 0, engine3d::MaxListedFaces, 20, false},
         {"a long mesh", 826, 419, 0, 0, 419, false},
     };
     std::mt19937 random(14);
     for (const auto& c : cases) {
-        for (int trial = 0; trial < 8; ++trial) {
+        for (int trial = 0; trial < c.trials; ++trial) {
             std::vector<Point> points(static_cast<size_t>(c.vertices), Point{0, 0, 0});
             std::vector<Face> faces;
             for (int j = 0; j < c.faces; ++j) {
@@ -165,7 +194,7 @@ TEST_F(FaceListEqualityTest, AwkwardMeshesListAsOneByOne) {
             }
             for (uint32_t& e : FaceList) e = static_cast<uint32_t>(random());
             engine3d::VertexBase = c.vertexBase;
-            FaceCount = c.faceCount;
+            FaceCount = static_cast<uint16_t>(c.faceCount - trial % c.countSpread);
             engine3d::CurrentCullSense = static_cast<uint16_t>(trial % 3);
             engine3d::CurrentMaterialBase = static_cast<uint16_t>(random());
             ASSERT_TRUE(ListTheSame(mesh.data())) << c.what << ", trial " << trial;
