@@ -18,11 +18,6 @@ namespace {
 
 constexpr int Lanes = 8;
 
-// Every lane: the instructions' forms without a mask leave lanes undefined
-// in this compiler's headers, which warn.
-constexpr __mmask16 All16 = 0xFFFF;
-constexpr __mmask8 All8 = 0xFF;
-
 // The listing's settings for one object, in lanes.
 struct EightRule {
     __m512i indexLimit;  // vertex indices at or beyond it were not projected
@@ -50,7 +45,8 @@ __mmask8 AllThreeReferences(__mmask32 words) {
 
 // The vertex records of one corner (1 to 3, as the face words).
 __m512i Corner(__m512i vertices, int corner) {
-    const __m512i index = _mm512_and_si512(_mm512_maskz_srli_epi64(All8, vertices, 16 * corner), _mm512_set1_epi64(0xFFFF));
+    const __m512i index =
+        _mm512_and_si512(_mm512_maskz_srli_epi64(All8, vertices, 16 * corner), _mm512_set1_epi64(0xFFFF));
     return _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), All8, index, VertexRecord, 8);
 }
 
@@ -72,14 +68,14 @@ EightFaces ShapeEight(const uint16_t* faceWords, __mmask8 present, const EightRu
 
     // The references moved down a word: frame vertex number x 4, the third
     // with the material slot; the DepthSum in the top word.
-    const __m512i references =
-        _mm512_add_epi16(_mm512_and_si512(_mm512_maskz_srli_epi64(All8, words, 16), _mm512_set1_epi16(static_cast<short>(0xFFFC))),
-                         rule.recordBase);
+    const __m512i references = _mm512_add_epi16(
+        _mm512_and_si512(_mm512_maskz_srli_epi64(All8, words, 16), _mm512_set1_epi16(static_cast<short>(0xFFFC))),
+        rule.recordBase);
     const __m512i slot = _mm512_and_si512(_mm512_maskz_slli_epi64(All8, _mm512_add_epi16(words, rule.material), 32),
                                           _mm512_set1_epi64(int64_t{3} << 32));
     const __m512i depthSum = _mm512_maskz_slli_epi64(All8, _mm512_add_epi16(_mm512_add_epi16(a, b), c), 16);
-    const __m512i records = _mm512_mask_blend_epi16(_cvtu32_mask32(0x88888888u), _mm512_or_si512(references, slot),
-                                                    depthSum);
+    const __m512i records =
+        _mm512_mask_blend_epi16(_cvtu32_mask32(0x88888888u), _mm512_or_si512(references, slot), depthSum);
     const __mmask8 tested = present & AllThreeReferences(projected);
     return EightFaces{records, tested, static_cast<__mmask8>(tested & (negative ^ rule.flip))};
 }
@@ -99,9 +95,8 @@ void WriteEight(const EightFaces& f, int count) {
     const __mmask8 written = f.listed | TrailingFace(f);
     const int n = __builtin_popcount(written);
     const __m512i kept = _mm512_maskz_compress_epi64(written, f.records);
-    alignas(64) static constexpr uint16_t ThreeWords[32] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13,
-                                                            14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28,
-                                                            29, 30, 0,  0,  0,  0,  0,  0,  0,  0};
+    alignas(64) static constexpr uint16_t ThreeWords[32] = {
+        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0};
     const __m512i faceRecords = _mm512_permutexvar_epi16(_mm512_load_si512(ThreeWords), kept);
     _mm512_mask_storeu_epi16(&FaceRecords[count][0], FirstWords(3 * n), faceRecords);
     const __m256i depthSums = _mm512_maskz_cvtepi64_epi32(All8, _mm512_maskz_srli_epi64(All8, kept, 32));
@@ -126,14 +121,7 @@ int WriteOneByOne(const EightFaces& f, int count) {
 }  // namespace
 
 void ListObjectFacesInEight(const uint16_t* mesh) {
-    const int base = VertexBase;
-    const int vertexCount = MeshVertexCount(mesh);
-    const int projectedEnd = base + vertexCount < MaxFrameVertices ? base + vertexCount : MaxFrameVertices;
-    const int faceCount = MeshFaceCount(mesh);
-    const uint16_t* faces = MeshFaceWords(mesh, 0);
-    PackVertexRecords(base, projectedEnd);
-
-    const int indexLimit = projectedEnd > base ? projectedEnd - base : 0;
+    const auto [base, vertexCount, indexLimit, faceCount, faces] = BeginObjectListing(mesh);
     const EightRule rule{_mm512_set1_epi16(static_cast<short>(indexLimit)), _mm512_set1_epi16(static_cast<short>(base)),
                          _mm512_set1_epi16(static_cast<short>(base * 4)),
                          _mm512_set1_epi16(static_cast<short>(CurrentMaterialBase)),

@@ -77,14 +77,7 @@ FacePair ShapePair(const uint16_t* faceWords, const LaneRule& rule) {
 }  // namespace
 
 void ListObjectFacesInLanes(const uint16_t* mesh) {
-    const int base = VertexBase;
-    const int vertexCount = MeshVertexCount(mesh);
-    const int projectedEnd = base + vertexCount < MaxFrameVertices ? base + vertexCount : MaxFrameVertices;
-    const int faceCount = MeshFaceCount(mesh);
-    const uint16_t* faces = MeshFaceWords(mesh, 0);
-    PackVertexRecords(base, projectedEnd);
-
-    const int indexLimit = projectedEnd > base ? projectedEnd - base : 0;
+    const auto [base, vertexCount, indexLimit, faceCount, faces] = BeginObjectListing(mesh);
     const LaneRule rule{_mm_set1_epi16(static_cast<short>(indexLimit)), _mm_set1_epi16(static_cast<short>(base)),
                         _mm_set1_epi16(static_cast<short>(base * 4)),
                         _mm_set1_epi16(static_cast<short>(CurrentMaterialBase))};

@@ -2,6 +2,7 @@
 
 #if ENGINE_FACE_LANES
 
+#include "engine3d/mesh_block.h"
 #include "platform/program_data.h"
 
 namespace engine3d {
@@ -27,6 +28,15 @@ void PackVertexRecords(int first, int end) {
         VertexRecord[g] = uint64_t{static_cast<uint16_t>(ScreenX[g])} |
                           uint64_t{static_cast<uint16_t>(ScreenY[g])} << 16 | uint64_t{DepthKey[g]} << 32;
     }
+}
+
+ObjectListing BeginObjectListing(const uint16_t* mesh) {
+    const int base = VertexBase;
+    const int vertexCount = MeshVertexCount(mesh);
+    const int projectedEnd = base + vertexCount < MaxFrameVertices ? base + vertexCount : MaxFrameVertices;
+    PackVertexRecords(base, projectedEnd);
+    return ObjectListing{base, vertexCount, projectedEnd > base ? projectedEnd - base : 0, MeshFaceCount(mesh),
+                         MeshFaceWords(mesh, 0)};
 }
 
 }  // namespace engine3d

@@ -21,6 +21,18 @@ extern uint64_t VertexRecord[MaxFrameVertices];
 // The records of frame vertices first .. end - 1.
 void PackVertexRecords(int first, int end);
 
+// An object's listing as both lane ways begin it: its vertices from the
+// VertexBase on, packed into records; indices at or beyond indexLimit were
+// not projected.
+struct ObjectListing {
+    int base;
+    int vertexCount;
+    int indexLimit;
+    int faceCount;
+    const uint16_t* faces;
+};
+ObjectListing BeginObjectListing(const uint16_t* mesh);
+
 // A face as its record's three words (the references, the third with the
 // material slot), then its DepthSum: written to slot k as the plain listing
 // writes it.

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int Lanes = 16;
 
-// Every lane: the instructions' forms without a mask leave lanes undefined
-// in this compiler's headers, which warn.
-constexpr __mmask16 All16 = 0xFFFF;
-constexpr __mmask8 All8 = 0xFF;
-
 // Halves of a vector, and two halves joined, in the compiler's vector
 // extension for the same reason.
 typedef int32_t Ints16 __attribute__((vector_size(64)));

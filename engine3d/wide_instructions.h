@@ -5,6 +5,7 @@
 // a multiply and an add is allowed). Where the processor also has AVX-512,
 // the faces are set up sixteen at a time (rasteriser_lanes16.h).
 #pragma once
+#include <cstdint>
 
 #include "processor/processor_features.h"
 
@@ -31,6 +32,11 @@ bool MachineHasAvx512();
 #define ENGINE_AVX512_BEGIN \
     _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512dq,avx512vl,avx2,bmi,bmi2\")")
 #define ENGINE_AVX512_END _Pragma("GCC pop_options")
+
+// Every lane, for AVX-512's masked forms: the forms without a mask leave
+// lanes undefined in this compiler's headers, which warn.
+constexpr uint16_t All16 = 0xFFFF;
+constexpr uint8_t All8 = 0xFF;
 
 // body() with everything it calls in its file compiled in for the wider
 // instructions; body() as it is.
